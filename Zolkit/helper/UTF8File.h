@@ -1,0 +1,50 @@
+#pragma once
+// A UTF-8 text file with a byte-order mark, either written from the start
+// (replacing an old file) or read line by line; never both, never appended.
+
+#include <fstream>
+#include <string>
+
+#include "Zolkit/helper/FilePath.h"
+
+class UTF8File
+{
+public:
+    UTF8File() = default;
+    explicit UTF8File(const FilePath& path);
+    ~UTF8File();
+    UTF8File(const UTF8File&) = delete;
+    UTF8File& operator=(const UTF8File&) = delete;
+
+    void setFilePath(const FilePath& path);
+    const FilePath& getFilePath() const { return filePath; }
+    bool hasFailed() const { return failed; }
+
+    void write(const std::wstring& text, bool flush);
+
+    // Reads the next line (line end removed) into line. Returns true when
+    // there are no more lines: at the end of the file, or when the read failed.
+    bool readLine(std::wstring& line);
+
+    // Whether the line that the last readLine delivered is a real line: a
+    // complete one, or a final line without a line feed. False for the empty
+    // rest after a final line feed, for the cut-off start of an over-long line
+    // and after a failed open.
+    bool lastLineUsable() const { return lastUsable; }
+
+    static void wstringToChar(const std::wstring& text, std::string& out, bool quiet);
+    static void charToWstring(const std::string& utf8, std::wstring& out);
+
+    static const size_t lineBufferSize = 16384;
+
+private:
+    enum class Mode { Closed, Reading, Writing };
+    bool open(Mode mode);
+    void checkParentDir();
+
+    FilePath filePath;
+    std::fstream stream;
+    Mode mode = Mode::Closed;
+    bool failed = false;
+    bool lastUsable = false;
+};
