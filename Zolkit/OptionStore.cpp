@@ -1,0 +1,91 @@
+#include "Zolkit/OptionStore.h"
+
+#include "Zolkit/CmdLineParams.h"
+#include "Zolkit/helper/DebugLog.h"
+
+namespace
+{
+// Code points above the basic plane are surrogate pairs in UTF-16 and sort
+// between U+D7FF and U+E000 there.
+unsigned long utf16Rank(wchar_t c)
+{
+    unsigned long u = static_cast<unsigned long>(c);
+    if (u >= 0x10000)
+        return 0xD800 + ((u - 0x10000) >> 10); // the lead surrogate
+    return u;
+}
+}
+
+bool Utf16Less::operator()(const std::wstring& a, const std::wstring& b) const
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (a[i] == b[i])
+            continue;
+        unsigned long ra = utf16Rank(a[i]), rb = utf16Rank(b[i]);
+        if (ra != rb)
+            return ra < rb;
+        // Same lead surrogate: the trail surrogates decide, in code point order.
+        return static_cast<unsigned long>(a[i]) < static_cast<unsigned long>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+OptionStore::OptionStore(CmdLineParams& params)
+{
+    for (const Option& option : params.options)
+        values[option.shortForm] = L"";
+    FilePath path = CmdLineParams::getConfigFilePath();
+    file.setFilePath(path);
+    existed = path.exists();
+    if (!existed)
+        return;
+    // Every line is untrusted: at most a key and a value are taken from it;
+    // keys no option has are kept and never used.
+    std::wstring line;
+    for (;;)
+    {
+        bool atEnd = file.readLine(line);
+        if (file.lastLineUsable())
+        {
+            size_t space = line.find(L' ');
+            std::wstring key = space == std::wstring::npos ? line : line.substr(0, space);
+            std::wstring value = space == std::wstring::npos ? line : line.substr(space + 1);
+            if (!key.empty() && !value.empty())
+                values[key] = value;
+        }
+        if (atEnd)
+            break;
+    }
+}
+
+OptionStore::~OptionStore()
+{
+    if (existed)
+        return;
+    FilePath path = file.getFilePath();
+    if (path.isEmpty())
+        return;
+    // Never replace a config.txt that appeared while we were starting.
+    if (path.exists())
+    {
+        ZLOG(L"OptionStore: " << path.getPath() << L" appeared meanwhile; not rewritten.");
+        return;
+    }
+    for (const auto& entry : values)
+        if (!entry.second.empty())
+            file.write(entry.first + L" " + entry.second + L"\n", false);
+    file.write(L"", true);
+}
+
+void OptionStore::set(const std::wstring& shortForm, const std::wstring& value)
+{
+    values[shortForm] = value;
+}
+
+std::wstring OptionStore::get(const std::wstring& shortForm) const
+{
+    auto it = values.find(shortForm);
+    return it == values.end() ? std::wstring() : it->second;
+}
