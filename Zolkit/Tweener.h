@@ -17,6 +17,13 @@ inline TwoFloats mix(const TwoFloats& from, const TwoFloats& to, float e)
 {
     return TwoFloats(mix(from.x, to.x, e), mix(from.y, to.y, e));
 }
+// Other value types (fixed float arrays) mix element-wise through their own
+// scalar multiplication and addition: to x e + from x (1 - e).
+template <typename T>
+inline T mix(const T& from, const T& to, float e)
+{
+    return to * e + from * (1.0f - e);
+}
 }
 
 template <typename T>
@@ -58,4 +65,12 @@ class LogTweener : public Tweener<float>
 {
 protected:
     float ease(float t) const override { return t / (t + (1.0f - t) * 0.33333337f); }
+};
+
+// Smooth start and finish: t x t x (3 - 2t). Used for parameter morphs.
+template <typename T>
+class SmoothstepTweener : public Tweener<T>
+{
+protected:
+    float ease(float t) const override { return t * t * (3.0f - 2.0f * t); }
 };
