@@ -1,9 +1,12 @@
-// The program's entry: SDL's start-up code calls SDL_main with the arguments.
+// The program's entry: SDL's start-up code calls it with the arguments as UTF-8.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Zolkit/CmdLineParams.h"
+#include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0CriticalSection.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Thread.h"
 #include "Zolkit/helper/CriticalSection.h"
@@ -21,11 +24,25 @@ int main(int argc, char** argv)
     {
         std::wstring arg;
         UTF8File::charToWstring(argv[i], arg);
+        // Switched on at once, so that everything from here on is logged.
         if (arg == L"-debug" || arg == L"--debug")
             DebugLog::instance().setEnabled(true);
         arguments.push_back(arg);
     }
     ZLOG(L"SDL2.0Main: App started.");
-    ZLOG(L"SDL2.0Main: Quitting.");
+
+    {
+        std::unique_ptr<SDL2_0Application> application(new SDL2_0Application());
+        std::unique_ptr<CmdLineParams> params(new CmdLineParams(arguments));
+        ZLOG(L"SDL2.0Main: CmdLineParams initialised.");
+
+        application->init(*params); // the result carries no information
+        ZLOG(L"SDL2.0Main: Application initialised.");
+
+        application->run();
+        ZLOG(L"SDL2.0Main: Quitting.");
+
+        params.reset(); // before the application, which its options point to
+    }
     return 0;
 }

@@ -1,0 +1,111 @@
+#pragma once
+// The program on SDL: window, OpenGL context, renderer, audio device, music
+// engine, key bindings, shared data and the current game state. Turns SDL
+// events into calls on the current state and runs the fixed-step loop.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Zolkit/Application.h"
+#include "Zolkit/CmdLineCallback.h"
+#include "Zolkit/FrameClock.h"
+#include "Zolkit/GameStateMachine.h"
+#include "Zolkit/TwoFloats.h"
+#include "Zolkit/SDL2.0Backend/SDL2_0KeyManager.h"
+#include "Zolkit/sound/AudioDevice.h"
+
+class Drawer;
+class GameState;
+class Sounder;
+
+class SDL2_0Application : public Application, public CmdLineCallback, public AudioDeviceCallback
+{
+public:
+    SDL2_0Application();
+    ~SDL2_0Application() override;
+    SDL2_0Application(const SDL2_0Application&) = delete;
+    SDL2_0Application& operator=(const SDL2_0Application&) = delete;
+
+    int init(CmdLineParams& params) override;
+    void audioCallback(const float* input, float* output, int frames) override;
+    void run() override;
+    void quit() override;
+    void warpMouse(const TwoFloats& position) override;
+    void grabMouse(bool grab) override;
+    void changeState(std::wstring name, std::wstring argument) override;
+    void registerGameStateCreator(const std::wstring& name, GameStateCreatorBase* creator, bool isStart) override;
+    void setDoubleBuffering(bool on) override;
+    std::uint32_t getTicks() override;
+    AppSettings* getAppSettings() override;
+    ResourceList* getResourceList() override;
+    std::shared_ptr<GlobalData>& getGlobalData() override;
+    const TwoFloats* getDrawingAreaSize() override;
+    std::shared_ptr<AudioDevice>& getAudioDevice() override;
+    int getNumJoysticks() override;
+    void rumble(int joystickInstanceId, float strength, float seconds) override;
+    void setAudioDevice(std::shared_ptr<AudioDevice> device) override;
+
+    // The application's own command-line options.
+    void onOption(const Option& option, const std::wstring& value) override;
+
+    // Seams for in-process tests: a renderer in place of the settings' choice,
+    // and the first state in place of the loading screen. Set before init.
+    void setDrawerFactory(std::function<std::shared_ptr<Drawer>(const std::wstring& name)> factory);
+    void setFirstStateCreator(GameStateCreatorBase* creator);
+
+    // Read by tests.
+    const std::shared_ptr<GameState>& getCurrentState() const { return states.current(); }
+    bool isQuitRequested() const { return quitRequested; }
+    int getScreenWidth() const { return screenWidth; }
+    int getScreenHeight() const { return screenHeight; }
+
+private:
+    void readSizeOption(const std::wstring& name, const std::wstring& value, int& size);
+    void takeDesktopSize();
+    void requestPixelFormat();
+    void openJoysticks();
+    void closeJoysticks();
+    void startAudio();
+    void runFrame();
+    void dispatchEvent(const SDL_Event& event);
+    void dispatchKey(const SDL_KeyboardEvent& key, bool pressed);
+    TwoFloats toDrawingArea(int x, int y) const;
+    // Carries out a change a handler asked for, once that handler has returned.
+    void afterHandler();
+
+    // Declaration order is the reverse of destruction order.
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    std::unique_ptr<AppSettings> appSettings;
+    std::unique_ptr<ResourceList> resourceList;
+    std::shared_ptr<GlobalData> globalData;
+    TwoFloats drawingAreaSize;
+    std::shared_ptr<AudioDevice> audioDevice;
+    std::shared_ptr<Drawer> drawer;
+    std::shared_ptr<Sounder> sounder;
+    SDL2_0KeyManager keyManager;
+    std::vector<SDL_Joystick*> joysticks;
+    std::vector<SDL_Haptic*> haptics; // by joystick instance id
+    GameStateMachine states;          // the registry, then the current state
+    FrameClock clock;
+    bool sdlInitialised = false;
+    bool quitRequested = false;
+    int screenWidth = -1;
+    int screenHeight = -1;
+    bool windowed = false;
+    bool mute = false;
+    std::wstring drawerName;
+    std::wstring audioAPI = L"SDL";
+    bool helpRequested = false;
+    bool vsync = true;
+    bool doubleBuffering = true;
+    std::vector<std::wstring> actions; // refilled for every event
+
+    std::function<std::shared_ptr<Drawer>(const std::wstring&)> drawerFactory;
+    GameStateCreatorBase* firstStateCreator = nullptr;
+};
