@@ -1,0 +1,73 @@
+#pragma once
+// A font atlas made with FreeType: the fixed character set packed into cells
+// of one square image, plus characters added later on demand.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Zolkit/drawing/FontAtlas.h"
+#include "Zolkit/drawing/GlyphSource.h"
+
+class FreetypeFontAtlas : public FontAtlas
+{
+public:
+    class Creator : public FontAtlas::Creator
+    {
+    public:
+        std::shared_ptr<FontAtlas> create(const FilePath& path, float size, GlyphMap* glyphs,
+                                          const std::wstring& fontName) override;
+    };
+
+    // The process's one creator, which both drawers use.
+    static Creator& getCreator();
+
+    // Largest atlas side made: beyond it the pixel count would not fit an
+    // int and no driver accepts the texture; such a font is refused.
+    static const int maxAtlasSize = 16384;
+
+    // Opens the font file at size pixels and fills glyphs. When the file
+    // cannot be used the glyph map stays empty and there are no pixels.
+    FreetypeFontAtlas(const FilePath& path, float size, GlyphMap* glyphs, const std::wstring& fontName);
+
+    // The same packing from any glyph source; fileName names the font in
+    // messages and, without its extension, the entries' atlas.
+    FreetypeFontAtlas(std::unique_ptr<GlyphSource> source, float size, GlyphMap* glyphs,
+                      const std::wstring& fontName, const std::wstring& fileName);
+
+    ~FreetypeFontAtlas() override;
+
+    FreetypeFontAtlas(const FreetypeFontAtlas&) = delete;
+    FreetypeFontAtlas& operator=(const FreetypeFontAtlas&) = delete;
+
+    void loadMissingGlyph(wchar_t c, GlyphMap* glyphs, AtlasImage*& entry, unsigned char*& pixels, int& width,
+                          int& height, bool& needsNewAtlas) override;
+    int getAtlasSize() const override { return atlasSize; }
+    unsigned char* takePixels() override;
+
+    int getLineHeight() const { return lineHeight; }
+    int getCellWidth() const { return cellWidth; }
+    float getFreeX() const { return freeX; }
+    float getFreeY() const { return freeY; }
+
+    // Atlas side for a cell: ten cells a side (97 characters need ten rows
+    // of ten), raised to a power of two; computed wide so that no cell size
+    // overflows it.
+    static size_t atlasSizeForCell(size_t cell);
+
+private:
+    void build(GlyphMap* glyphs, float size, const std::wstring& fileName);
+    void publish();
+
+    std::wstring fontName;
+    std::wstring atlasName;
+    std::unique_ptr<GlyphSource> source;
+    int atlasSize = 0;
+    int lineHeight = 0;
+    int cellWidth = 0;
+    float freeX = 0.0f;
+    float freeY = 0.0f;
+    unsigned char* pixels = nullptr;
+    int pixelBytes = 0;
+    std::vector<AtlasImage> entries;
+};
