@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/AppSettings.h"
+
 RecordingDrawer::RecordingDrawer() : windowSize(1280.0f, 720.0f), areaSize(1280.0f, 720.0f) {}
 
 DrawerCall& RecordingDrawer::record(const char* slot)
@@ -71,7 +73,17 @@ void RecordingDrawer::init(int windowWidth, int windowHeight, const AppSettings*
     DrawerCall& c = record("init");
     c.ints = {windowWidth, windowHeight};
     c.pointer = settings;
-    windowSize = TwoFloats((float)windowWidth, (float)windowHeight);
+    if (settings)
+    {
+        // Fits like the real drawers, so tests see the area a game would get.
+        lastFit = DrawingAreaFit::compute(windowWidth, windowHeight, settings->drawingAreaWidth,
+                                          settings->drawingAreaHeight, settings->drawingAreaMode,
+                                          L"RecordingDrawer: ");
+        windowSize = lastFit.windowSize;
+        areaSize = lastFit.areaSize;
+    }
+    else
+        windowSize = TwoFloats((float)windowWidth, (float)windowHeight);
 }
 
 void RecordingDrawer::reserved(std::int32_t unused)

@@ -63,6 +63,7 @@ public:
     void setSupported(bool yes) { supported = yes; }
 
     // The fit init performed (when given settings, or through initArea).
+    // init with settings fits the area from their width, height and mode.
     DrawingAreaFit lastFit;
 
     // init with explicit area values, for tests that have no settings object.

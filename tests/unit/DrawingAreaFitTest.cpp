@@ -2,6 +2,7 @@
 
 #include "Zolkit/drawing/DrawingAreaFit.h"
 #include "support/LogCapture.h"
+#include "src/AppSettings.h"
 #include "support/RecordingDrawer.h"
 
 namespace
@@ -70,4 +71,15 @@ TEST(DrawingAreaFit, KeepRatioLogsItsViewportOnlyWhenTheAspectsDiffer)
     DrawingAreaFit::compute(1920, 1080, 1280, 720, KeepRatio, L"GLESDrawer: ");
     for (const std::wstring& m : log.messages())
         EXPECT_EQ(m.find(L"KeepRatio"), std::wstring::npos) << std::string(m.begin(), m.end());
+}
+
+TEST(DrawingAreaFit, RecordingDrawerFitsFromTheSettings)
+{
+    AppSettings settings;
+    settings.drawingAreaMode = AdaptHeight;
+    RecordingDrawer drawer;
+    drawer.init(1024, 768, &settings);
+    EXPECT_EQ(*drawer.getDrawingAreaSize(), TwoFloats(1280, 960));
+    EXPECT_EQ(*drawer.getWindowSize(), TwoFloats(1024, 768));
+    EXPECT_EQ(drawer.count("init"), 1);
 }
