@@ -189,11 +189,13 @@ void SDL2_0Application::openJoysticks()
         SDL_HapticRumbleInit(haptic);
         haptics[static_cast<size_t>(id)] = haptic;
     }
+    padMapper.openAll(); // pads SDL knows arrive in the default bindings' layout
     ZLOG(L"SDL2.0Application: Initialised " << joysticks.size() << L" joysticks.");
 }
 
 void SDL2_0Application::closeJoysticks()
 {
+    padMapper.closeAll();
     for (SDL_Haptic*& haptic : haptics)
         if (haptic)
         {
@@ -393,8 +395,16 @@ void SDL2_0Application::afterHandler()
 void SDL2_0Application::runFrame()
 {
     SDL_Event event;
+    SDL_Event translated;
     while (SDL_PollEvent(&event))
-        dispatchEvent(event);
+    {
+        switch (padMapper.translate(event, translated))
+        {
+        case SDL2_0PadMapper::Result::PassThrough: dispatchEvent(event); break;
+        case SDL2_0PadMapper::Result::Translated: dispatchEvent(translated); break;
+        case SDL2_0PadMapper::Result::Drop: break; // its pad's renumbered event is dispatched instead
+        }
+    }
 
     clock.advance(SDL_GetTicks());
     while (clock.stepDue())

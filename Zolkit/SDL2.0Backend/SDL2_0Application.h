@@ -17,6 +17,7 @@
 #include "Zolkit/GameStateMachine.h"
 #include "Zolkit/TwoFloats.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0KeyManager.h"
+#include "Zolkit/SDL2.0Backend/SDL2_0PadMapper.h"
 #include "Zolkit/sound/AudioDevice.h"
 
 class Drawer;
@@ -91,6 +92,7 @@ private:
     SDL2_0KeyManager keyManager;
     std::vector<SDL_Joystick*> joysticks;
     std::vector<SDL_Haptic*> haptics; // by joystick instance id
+    SDL2_0PadMapper padMapper;        // known pads, renumbered
     GameStateMachine states;          // the registry, then the current state
     FrameClock clock;
     bool sdlInitialised = false;
