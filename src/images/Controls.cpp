@@ -1,0 +1,10 @@
+#include "src/images/Controls.h"
+
+#include "src/images/EmbeddedPngs.h"
+
+Controls::Controls() : SingleImage(kelvaraPngControls, kelvaraPngControlsSize) {}
+
+std::wstring Controls::getName() const
+{
+    return L"Controls";
+}

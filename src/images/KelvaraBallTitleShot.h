@@ -1,0 +1,9 @@
+#pragma once
+#include "Zolkit/SingleImage.h"
+
+class KelvaraBallTitleShot : public SingleImage
+{
+public:
+    KelvaraBallTitleShot();
+    std::wstring getName() const override;
+};

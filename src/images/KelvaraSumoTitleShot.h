@@ -1,0 +1,9 @@
+#pragma once
+#include "Zolkit/SingleImage.h"
+
+class KelvaraSumoTitleShot : public SingleImage
+{
+public:
+    KelvaraSumoTitleShot();
+    std::wstring getName() const override;
+};
