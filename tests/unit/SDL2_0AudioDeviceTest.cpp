@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
@@ -8,9 +12,36 @@
 
 #include "Zolkit/SDL2.0Backend/SDL2_0AudioDevice.h"
 #include "support/LogCapture.h"
+#include "support/TempHome.h"
 
 namespace
 {
+// Sets an environment variable for a scope and puts the old state back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* n, const char* value) : name(n)
+    {
+        const char* old = getenv(n);
+        had = old != nullptr;
+        if (had)
+            saved = old;
+        setenv(n, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (had)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string saved;
+    bool had = false;
+};
+
 // Counts the blocks SDL pulls and writes a recognisable value.
 class CountingCallback : public AudioDeviceCallback
 {
@@ -50,10 +81,10 @@ class SDL2_0AudioDeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
 };
 }
 
@@ -147,10 +178,65 @@ TEST(SDL2_0AudioDeviceFailure, FailedStartLogsSDLsReasonAndCanBeRetried)
     EXPECT_FALSE(hasMessageStartingWith(log, L"SDL2.0AudioDevice: Audio started."));
     EXPECT_EQ(device.getNumInputChannels(), 0);
 
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     EXPECT_TRUE(device.start());
     EXPECT_TRUE(waitForBlocks(callback, 1));
     device.stop();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace
+{
+// Writes a different constant to each channel.
+class StereoPattern : public AudioDeviceCallback
+{
+public:
+    void audioCallback(const float*, float* output, int frames) override
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            output[2 * i] = 0.25f;
+            output[2 * i + 1] = -0.5f;
+        }
+        blocks.fetch_add(1);
+    }
+    std::atomic<int> blocks{0};
+};
+}
+
+TEST(SDL2_0AudioDeviceDisk, StreamsInterleavedFloatStereoToTheDiskDriver)
+{
+    TempHome home;
+    const std::string file = home.path() + "/stream.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        LogCapture log;
+        StereoPattern pattern;
+        SDL2_0AudioDevice device;
+        device.setCallback(&pattern);
+        ASSERT_TRUE(device.start());
+        EXPECT_TRUE(log.contains(L"SDL2.0AudioDevice: Audio started. Using device: disk"));
+        for (int i = 0; i < 300 && pattern.blocks.load() < 3; ++i)
+            SDL_Delay(10);
+        device.stop();
+        EXPECT_GE(pattern.blocks.load(), 2);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Whole blocks of 4096 frames x 2 channels x 4 bytes.
+    ASSERT_GE(bytes.size(), 32768u);
+    EXPECT_EQ(bytes.size() % 32768u, 0u);
+    const size_t count = bytes.size() / sizeof(float);
+    std::vector<float> samples(count);
+    std::memcpy(samples.data(), bytes.data(), count * sizeof(float));
+    for (size_t i = 0; i < count; i += 2)
+    {
+        ASSERT_EQ(samples[i], 0.25f) << i;
+        ASSERT_EQ(samples[i + 1], -0.5f) << i;
+    }
 }
