@@ -20,4 +20,6 @@ for dir in build build-asan; do
   xvfb-run -a -s "-screen 0 1280x720x24" \
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 || status=1
 done
+echo "== fuzzing the config and command-line readers"
+bash tools/fuzz.sh || status=1
 exit $status
