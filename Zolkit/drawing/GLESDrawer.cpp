@@ -618,6 +618,7 @@ void GLESDrawer::endFrame()
 {
     boundTexture = 0;
     modelview.reset();
+    text.endFrame();
 }
 
 void GLESDrawer::setClearEachFrame(bool clear)
@@ -832,31 +833,32 @@ void GLESDrawer::drawTiledImage(const std::wstring& name, const TwoFloats& posit
     uploadModelview();
 }
 
-void GLESDrawer::drawText(const std::wstring&, const std::wstring&, TextLayout&, const TwoFloats&, float, int, float,
-                          const float*, float)
+void GLESDrawer::drawText(const std::wstring& text_, const std::wstring& fontName, TextLayout& layout,
+                          const TwoFloats& position, float maxWidth, int alignment, float scale, const float* colour,
+                          float alpha)
 {
-    // Text comes with the font code.
+    text.drawText(text_, fontName, layout, position, maxWidth, alignment, scale, colour, alpha);
 }
 
-void GLESDrawer::drawTextDirect(const std::wstring&, const std::wstring&, const TwoFloats&, float, int, float,
-                                const float*, float)
+void GLESDrawer::drawTextDirect(const std::wstring& text_, const std::wstring& fontName, const TwoFloats& position,
+                                float maxWidth, int alignment, float scale, const float* colour, float alpha)
 {
-    // Text comes with the font code.
+    text.drawTextDirect(text_, fontName, position, maxWidth, alignment, scale, colour, alpha);
 }
 
-void GLESDrawer::loadFont(const std::wstring&, float, const std::wstring&)
+void GLESDrawer::loadFont(const std::wstring& fileBaseName, float pixelSize, const std::wstring& fontName)
 {
-    // Fonts come with the font code.
+    text.loadFont(fileBaseName, pixelSize, fontName);
 }
 
-void GLESDrawer::releaseFont(const std::wstring&)
+void GLESDrawer::releaseFont(const std::wstring& fontName)
 {
-    // Fonts come with the font code.
+    text.releaseFont(fontName);
 }
 
-GlyphMap::iterator GLESDrawer::onMissingGlyph(wchar_t, GlyphMap* glyphs, const std::wstring&)
+GlyphMap::iterator GLESDrawer::onMissingGlyph(wchar_t character, GlyphMap* glyphs, const std::wstring& fontName)
 {
-    return glyphs->end();
+    return text.onMissingGlyph(character, glyphs, fontName);
 }
 
 ImageInfo* GLESDrawer::findLineImage(const std::wstring& lineImage)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Zolkit/drawing/Drawer.h"
+#include "Zolkit/drawing/GLESTextRenderer.h"
 #include "Zolkit/drawing/ImageTable.h"
 #include "Zolkit/drawing/MatrixStack.h"
 #include "Zolkit/drawing/ShaderProgram.h"
@@ -102,8 +103,13 @@ public:
     const float* getViewport() const { return viewport; }
     const std::wstring& getCurrentShaderName() const { return currentShaderName; }
     const ShaderProgram* findShader(const std::wstring& name) const;
+    GLESTextRenderer& getTextRenderer() { return text; }
 
 protected:
+    // Fonts and text live in their own class, which works with the tables,
+    // matrices and binding caches below.
+    friend class GLESTextRenderer;
+
     void printInfoLog(unsigned int object, bool isProgram);
     ShaderProgram& selectedShader();
     void uploadModelview();
@@ -149,4 +155,5 @@ protected:
     bool linearFiltering = true;
     bool clearEachFrame = true;
     bool frameBufferMade = false;
+    GLESTextRenderer text{*this};
 };

@@ -1,15 +1,73 @@
 #include "Zolkit/drawing/TextLayout.h"
 
+#include <atomic>
+#include <utility>
+
 namespace
 {
 const wchar_t newline = L'\n';
 const wchar_t space = L' ';
+std::atomic<unsigned long long> nextRevision{1};
+}
+
+TextLayout::TextLayout()
+{
+    renew();
+}
+
+TextLayout::TextLayout(const TextLayout& other) : glyphs(other.glyphs), lineSpacing(other.lineSpacing)
+{
+    renew();
+}
+
+TextLayout::TextLayout(TextLayout&& other) noexcept
+    : glyphs(std::move(other.glyphs)), lineSpacing(other.lineSpacing)
+{
+    renew();
+    other.glyphs.clear();
+    other.renew();
+}
+
+TextLayout& TextLayout::operator=(const TextLayout& other)
+{
+    if (this != &other)
+    {
+        glyphs = other.glyphs;
+        lineSpacing = other.lineSpacing;
+        renew();
+    }
+    return *this;
+}
+
+TextLayout& TextLayout::operator=(TextLayout&& other) noexcept
+{
+    if (this != &other)
+    {
+        glyphs = std::move(other.glyphs);
+        lineSpacing = other.lineSpacing;
+        renew();
+        other.glyphs.clear();
+        other.renew();
+    }
+    return *this;
+}
+
+void TextLayout::renew()
+{
+    revision = nextRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TextLayout::clear()
+{
+    glyphs.clear();
+    renew();
 }
 
 void TextLayout::layout(const std::wstring& text, GlyphMap& glyphMap, float maxWidth, float scale, int alignment,
                         const std::wstring& fontName, MissingGlyphCallback* callback)
 {
     glyphs.clear();
+    renew();
     const float firstLineHeight = glyphMap.empty() ? 0.0f : glyphMap.begin()->second.lineHeight;
 
     std::vector<GlyphPlacement> line;

@@ -15,10 +15,20 @@ class TextLayout
 public:
     typedef ::MissingGlyphCallback MissingGlyphCallback;
 
-    TextLayout() = default;
+    TextLayout();
+    // A copy or a moved-to layout counts as new text: whatever was cached for
+    // the address it lands on is not its geometry.
+    TextLayout(const TextLayout& other);
+    TextLayout(TextLayout&& other) noexcept;
+    TextLayout& operator=(const TextLayout& other);
+    TextLayout& operator=(TextLayout&& other) noexcept;
 
     void setLineSpacing(float spacing) { lineSpacing = spacing; }
-    void clear() { glyphs.clear(); }
+    void clear();
+
+    // Changes whenever the placements are replaced through this class
+    // (layout, clear, copy, move); the shader drawer's text cache compares it.
+    unsigned long long getRevision() const { return revision; }
 
     // Replaces the placements with those of text (defined with the font code).
     void layout(const std::wstring& text, GlyphMap& glyphMap, float maxWidth, float scale,
@@ -29,4 +39,8 @@ public:
 
     std::vector<GlyphPlacement> glyphs;
     float lineSpacing = 0.0f;
+
+private:
+    void renew();
+    unsigned long long revision = 0;
 };
