@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <GL/glew.h>
+
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "src/AppSettings.h"
 #include "support/GLTestContext.h"
@@ -408,4 +410,56 @@ TEST_F(GLESDrawerTest, CustomShaderWithAUniform)
     EXPECT_TRUE(log.contains(L"GLESDrawer: Could not find custom blend mode: 5"));
     drawer.releaseShader(L"red");
     EXPECT_EQ(drawer.findShader(L"red"), nullptr);
+}
+
+TEST_F(GLESDrawerTest, OversizedImagesAndEmptyAtlasesAreRefused)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    LogCapture log;
+    // One pixel wider than the limit pads to twice the limit.
+    int width = maxSize + 1;
+    drawer.loadSingleImage(solid(width, 1, 255, 255, 255), width, 1, L"wide");
+    EXPECT_EQ(drawer.getImageInfo(L"wide"), nullptr);
+    bool refused = false;
+    for (const std::wstring& m : log.messages())
+        refused = refused || m.find(L"GLESDrawer: Could not load image wide: a texture of") == 0;
+    EXPECT_TRUE(refused);
+
+    log.clear();
+    TextureAtlas empty(nullptr, 0, 0, nullptr);
+    drawer.loadTextureAtlas(solid(4, 4, 1, 2, 3), 4, 4, empty);
+    EXPECT_TRUE(log.contains(L"GLESDrawer: Could not load texture atlas: it has no entries."));
+
+    // Drawing still works afterwards.
+    drawer.fillRect(TwoFloats(0, 0), TwoFloats(10, 10), white, 1.0f);
+    expectColour(5, 5, 255, 255, 255);
+}
+
+TEST(GLESDrawerArea, SubAreaOfALetterboxedViewport)
+{
+    GLTestContext gl(1024, 768);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    AppSettings settings;  // 1280 x 720, KeepRatio
+    GLESDrawer drawer;
+    LogCapture log;
+    drawer.init(1024, 768, &settings);
+    EXPECT_TRUE(log.contains(L"GLESDrawer: KeepRatio; setting viewport to: 0x96 : 1024x576"));
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[0], 0);
+    EXPECT_EQ(vp[1], 96);
+    EXPECT_EQ(vp[2], 1024);
+    EXPECT_EQ(vp[3], 576);
+    drawer.setDrawingArea(TwoFloats(0, 0), TwoFloats(640, 360));
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[0], 0);
+    EXPECT_EQ(vp[1], 384);
+    EXPECT_EQ(vp[2], 512);
+    EXPECT_EQ(vp[3], 288);
+    drawer.resetDrawingArea();
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[1], 96);
+    EXPECT_EQ(vp[3], 576);
 }
