@@ -1,19 +1,9 @@
 #include "src/games/KelvaraBallBall.h"
 
+#include "src/games/ArenaClamp.h"
+
 namespace KelvaraBall
 {
-
-namespace
-{
-float clamp(float v, float low, float high)
-{
-    if (v > high)
-        v = high;
-    if (v < low)
-        v = low;
-    return v;
-}
-}
 
 void Ball::update(const std::vector<std::shared_ptr<Player>>& players, const TwoFloats& size)
 {
@@ -30,13 +20,13 @@ void Ball::clampToBounds(const TwoFloats& size)
     float halfH = size.y * 0.5f;
     bool outsideBand = position.y < halfH - 96.0f || position.y > halfH + 96.0f;
     if (outsideBand)
-        position.x = clamp(position.x, 96.0f, w - 96.0f);
+        position.x = clampUpperFirst(position.x, 96.0f, w - 96.0f);
     else
-        position.x = clamp(position.x, 36.0f, w - 36.0f);
+        position.x = clampUpperFirst(position.x, 36.0f, w - 36.0f);
     if (position.x < 80.0f || position.x > w - 80.0f)
-        position.y = clamp(position.y, halfH - 80.0f, halfH + 80.0f);
+        position.y = clampUpperFirst(position.y, halfH - 80.0f, halfH + 80.0f);
     else
-        position.y = clamp(position.y, 56.0f, size.y - 56.0f);
+        position.y = clampUpperFirst(position.y, 56.0f, size.y - 56.0f);
 }
 
 } // namespace KelvaraBall

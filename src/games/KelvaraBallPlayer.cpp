@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Zolkit/drawing/Drawer.h"
+#include "src/games/ArenaClamp.h"
 
 namespace KelvaraBall
 {
@@ -12,15 +13,6 @@ namespace
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
 
-// Upper bound first, then the lower one.
-float clamp(float v, float low, float high)
-{
-    if (v > high)
-        v = high;
-    if (v < low)
-        v = low;
-    return v;
-}
 }
 
 Player::Player(const TwoFloats& start, const std::wstring& sprite, const std::wstring& teamIcon)
@@ -45,14 +37,14 @@ void Player::update(const TwoFloats& size)
         // Only inside the goal band can a piece go into the side bars' pockets.
         bool outsideBand = position.y < halfH - 96.0f || position.y > halfH + 96.0f;
         if (outsideBand)
-            position.x = clamp(position.x, 112.0f, w - 112.0f);
+            position.x = clampUpperFirst(position.x, 112.0f, w - 112.0f);
         else
-            position.x = clamp(position.x, 52.0f, w - 52.0f);
+            position.x = clampUpperFirst(position.x, 52.0f, w - 52.0f);
         bool inPocket = position.x < 80.0f || position.x > w - 80.0f;
         if (inPocket)
-            position.y = clamp(position.y, halfH - 64.0f, halfH + 64.0f);
+            position.y = clampUpperFirst(position.y, halfH - 64.0f, halfH + 64.0f);
         else
-            position.y = clamp(position.y, 72.0f, size.y - 72.0f);
+            position.y = clampUpperFirst(position.y, 72.0f, size.y - 72.0f);
     }
 
     if (std::fabs(force) > ringForce)

@@ -84,3 +84,11 @@ void PlayerBase::drawSprite(Drawer& drawer, const std::wstring& name) const
 {
     drawer.drawImage(name, TwoFloats(position.x - 32.0f, position.y - 32.0f), TwoFloats(1.0f, 1.0f), white, 1.0f);
 }
+
+void PlayerBase::drawLifeIcons(Drawer& drawer, int count) const
+{
+    const float offsets[3] = {-28.0f, -8.0f, 12.0f};
+    for (int i = 0; i < 3 && i < count; ++i)
+        drawer.drawImage(L"Life", TwoFloats(position.x + offsets[i], position.y + 36.0f), TwoFloats(1.0f, 1.0f), white,
+                         1.0f);
+}

@@ -42,6 +42,8 @@ public:
     void drawRings(Drawer& drawer) const;
     // The sprite centred on the position, white, unscaled.
     void drawSprite(Drawer& drawer, const std::wstring& name) const;
+    // Up to three "Life" icons under the piece (round wins or lives).
+    void drawLifeIcons(Drawer& drawer, int count) const;
 
     TwoFloats position;
     std::wstring spriteName;

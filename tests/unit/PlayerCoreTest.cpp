@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "src/games/KelvaraBallPlayer.h"
@@ -119,6 +120,26 @@ TEST(PlayerCore, RingsDrawnCentredAndFadingAsTheyWiden)
     float b = 1.0f - 0.05f;
     EXPECT_EQ(calls[0].alphas[0], 0.5f * b / (b + (1.0f - b) / 3.0f));
     EXPECT_EQ(calls[1].alphas[0], 0.5f * 0.5f / (0.5f + 0.5f / 3.0f));
+}
+
+TEST(PlayerCore, LifeIconsUnderThePiece)
+{
+    PlayerBase p(TwoFloats(100.0f, 100.0f), L"Player1");
+    for (int count : {0, 2, 5})
+    {
+        RecordingDrawer drawer;
+        p.drawLifeIcons(drawer, count);
+        auto calls = drawer.callsTo("drawImage");
+        ASSERT_EQ(calls.size(), static_cast<size_t>(std::min(count, 3)));
+        if (count >= 2)
+        {
+            EXPECT_EQ(calls[0].names[0], L"Life");
+            EXPECT_EQ(calls[0].positions[0], TwoFloats(72.0f, 136.0f));
+            EXPECT_EQ(calls[1].positions[0], TwoFloats(92.0f, 136.0f));
+        }
+        if (count >= 3)
+            EXPECT_EQ(calls[2].positions[0], TwoFloats(112.0f, 136.0f));
+    }
 }
 
 TEST(PlayerCore, BlinkShowsFourLitRunsAndEndsUnlit)
