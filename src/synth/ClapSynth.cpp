@@ -4,6 +4,7 @@
 
 #include "Zolkit/Random.h"
 #include "src/synth/EnvelopeCurve.h"
+#include "src/synth/SynthTanh.h"
 
 ClapSynth::ClapSynth()
 {
@@ -48,7 +49,7 @@ void ClapSynth::render(float* buffer, int frames)
         }
         float g = EnvelopeCurve::curve(clapLevel * envelope, EnvelopeCurve::slowStart);
         float n = 2.0f * random.nextFloat() - 1.0f;
-        float x = std::tanh(1.5f * 3.14159265f * n) * g * g * g;
+        float x = SynthTanh::tanh(1.5f * 3.14159265f * n) * g * g * g;
         float y = filter.process(x);
         buffer[2 * f] += y;
         buffer[2 * f + 1] += y;

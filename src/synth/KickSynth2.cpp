@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src/synth/EnvelopeCurve.h"
+#include "src/synth/SynthTanh.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ void KickSynth2::render(float* buffer, int frames)
         oscX = oscX - oscCoef * oscY;
         oscY = oscY + oscCoef * oscX;
         float d = envelope * 0.5f;
-        float s = std::tanh(oscY * EnvelopeCurve::curve(d, EnvelopeCurve::slowStart) * 3.14159265f * 1.2f);
+        float s = SynthTanh::tanh(oscY * EnvelopeCurve::curve(d, EnvelopeCurve::slowStart) * 3.14159265f * 1.2f);
         buffer[2 * f] += s;
         buffer[2 * f + 1] += s;
         oscCoef = (1.0f - envelope) * endCoef + envelope * startCoefs[startChoice];

@@ -68,7 +68,7 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "pad levels must cross
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "claps must cross without a lock");
 
 OssmereSounder::OssmereSounder()
-    : sendA(2 * maxBlockFrames, 0.0f), sendB(2 * maxBlockFrames, 0.0f)
+    : sendA(2 * maxBlockFrames, 0.0f), sendB(2 * maxBlockFrames, 0.0f), voiceScratch(SimpleSynth::scratchFloats, 0.0f)
 {
     numInputChannels = 0;
     numOutputChannels = 2;
@@ -270,7 +270,8 @@ void OssmereSounder::renderBlock(float* out, int frames)
         if (drone.isActive())
             drone.render(out, frames);
     for (auto& instrument : instruments)
-        instrument.render(out, frames);
+        SimpleSynth::renderVoices(instrument.voices, PolyphonicSynth<SimpleSynth>::numVoices, out, frames,
+                                  voiceScratch.data());
     for (PadVoice& pad : pads)
         pad.render(out, frames);
     kicks.render(out, frames);

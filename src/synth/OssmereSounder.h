@@ -110,6 +110,7 @@ private:
     std::vector<float> notes;
     std::wstring scaleName;
     CriticalSection lock;
+    std::vector<float> voiceScratch; // per-block work space of the voices
 
     // Main thread -> audio thread.
     LockFreeQueue<Command, 256> commands;

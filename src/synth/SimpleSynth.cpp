@@ -4,6 +4,7 @@
 
 #include "Zolkit/Random.h"
 #include "src/synth/EnvelopeCurve.h"
+#include "src/synth/SynthTanh.h"
 #include "src/synth/Wavetables.h"
 
 namespace
@@ -206,20 +207,88 @@ void SimpleSynth::noteOn(float frequency, int sampleOffset, float noteVelocity)
     playing = true;
 }
 
+SimpleSynth::BlockTimes SimpleSynth::blockTimes() const
+{
+    BlockTimes t;
+    t.total = 2.0f * noteLength;
+    t.attack = attackTime * t.total * 0.999f;
+    t.release = releaseTime * (t.total - t.attack);
+    t.releaseStart = t.total - t.release;
+    t.filterAttack = filterAttackTime * t.total * 0.999f;
+    t.filterRelease = filterReleaseTime * (t.total - t.filterAttack);
+    t.filterReleaseStart = t.total - t.filterRelease;
+    return t;
+}
+
+inline void SimpleSynth::frameSignal(const BlockTimes& t, float& s, float& a, float& cutoff)
+{
+    using EnvelopeCurve::curve;
+    if (envTime < t.attack)
+        a = curve(envTime / t.attack, attackCurve ? EnvelopeCurve::slowStart : EnvelopeCurve::fastStart);
+    else if (envTime <= t.releaseStart)
+        a = 1.0f;
+    else
+        a = 1.0f - curve((envTime - t.releaseStart) / t.release,
+                         releaseCurve ? EnvelopeCurve::fastStart : EnvelopeCurve::slowStart);
+
+    float e;
+    if (envTime < t.filterAttack)
+        e = filterEnvAmount * curve(envTime / t.filterAttack,
+                                    filterAttackCurve ? EnvelopeCurve::slowStart : EnvelopeCurve::fastStart);
+    else if (envTime <= t.filterReleaseStart)
+        e = filterEnvAmount;
+    else
+        e = filterEnvAmount * (1.0f - curve((envTime - t.filterReleaseStart) / t.filterRelease,
+                                            filterReleaseCurve ? EnvelopeCurve::fastStart
+                                                               : EnvelopeCurve::slowStart));
+
+    s = (1.0f - waveAmount) * Wavetables::read(sawTable, phase1) + waveAmount * Wavetables::read(squareTable, phase1);
+    if (detunedSawAmount > 0.0f)
+        s += detunedSawAmount * Wavetables::read(sawTable, phase2);
+
+    if (!glissTweener.finished())
+        glissTweener.Tweener<float>::update(1.0f);
+    if (!waverTweener.finished())
+    {
+        waverTweener.Tweener<float>::update(1.0f);
+        if (waverTweener.finished() && waver)
+            glide(waverTweener, 1.0f + (Random::instance().nextFloat() * 0.1f - 0.05f));
+    }
+
+    phase1 += 1024.0f * frequency1 * glissFactor * waverFactor / 44100.0f;
+    phase2 += 1024.0f * frequency2 * glissFactor / 44100.0f;
+    if (phase1 > 1024.0f)
+        phase1 -= 1024.0f;
+    if (phase2 > 1024.0f)
+        phase2 -= 1024.0f;
+
+    float base = filterCutoff * 10975.0f;
+    cutoff = e >= 0.0f ? base + e * (11025.0f - base) + 50.0f : base + e * base + 50.0f;
+}
+
+inline float SimpleSynth::filterFrame(float s, float a, float cutoff)
+{
+    filter.set(cutoff, filterRes);
+    float y = filter.process(s);
+    return SynthTanh::tanh(distGain * y) * a * level * 0.25f * velocity;
+}
+
+inline bool SimpleSynth::startFrame(const BlockTimes& t)
+{
+    envTime += frameTime;
+    if (envTime > t.total)
+    {
+        playing = false;
+        return false;
+    }
+    return true;
+}
+
 void SimpleSynth::render(float* buffer, int frames)
 {
     if (!playing)
         return;
-    using EnvelopeCurve::curve;
-
-    const float total = 2.0f * noteLength;
-    const float attack = attackTime * total * 0.999f;
-    const float release = releaseTime * (total - attack);
-    const float releaseStart = total - release;
-    const float filterAttack = filterAttackTime * total * 0.999f;
-    const float filterRelease = filterReleaseTime * (total - filterAttack);
-    const float filterReleaseStart = total - filterRelease;
-
+    const BlockTimes t = blockTimes();
     for (int f = 0; f < frames; ++f)
     {
         if (waitingForOffset)
@@ -231,68 +300,119 @@ void SimpleSynth::render(float* buffer, int frames)
             }
             waitingForOffset = false;
         }
-
-        envTime += frameTime;
-        if (envTime > total)
-        {
-            playing = false;
+        if (!startFrame(t))
             break;
-        }
-
         if (!paramTweener.finished())
         {
             paramTweener.SmoothstepTweener<ParamArray>::update(1.0f);
             applyMorphValues();
         }
-
-        float a;
-        if (envTime < attack)
-            a = curve(envTime / attack, attackCurve ? EnvelopeCurve::slowStart : EnvelopeCurve::fastStart);
-        else if (envTime <= releaseStart)
-            a = 1.0f;
-        else
-            a = 1.0f - curve((envTime - releaseStart) / release,
-                             releaseCurve ? EnvelopeCurve::fastStart : EnvelopeCurve::slowStart);
-
-        float e;
-        if (envTime < filterAttack)
-            e = filterEnvAmount * curve(envTime / filterAttack,
-                                        filterAttackCurve ? EnvelopeCurve::slowStart : EnvelopeCurve::fastStart);
-        else if (envTime <= filterReleaseStart)
-            e = filterEnvAmount;
-        else
-            e = filterEnvAmount * (1.0f - curve((envTime - filterReleaseStart) / filterRelease,
-                                                filterReleaseCurve ? EnvelopeCurve::fastStart
-                                                                   : EnvelopeCurve::slowStart));
-
-        float s = (1.0f - waveAmount) * Wavetables::read(sawTable, phase1)
-                  + waveAmount * Wavetables::read(squareTable, phase1);
-        if (detunedSawAmount > 0.0f)
-            s += detunedSawAmount * Wavetables::read(sawTable, phase2);
-
-        if (!glissTweener.finished())
-            glissTweener.Tweener<float>::update(1.0f);
-        if (!waverTweener.finished())
-        {
-            waverTweener.Tweener<float>::update(1.0f);
-            if (waverTweener.finished() && waver)
-                glide(waverTweener, 1.0f + (Random::instance().nextFloat() * 0.1f - 0.05f));
-        }
-
-        phase1 += 1024.0f * frequency1 * glissFactor * waverFactor / 44100.0f;
-        phase2 += 1024.0f * frequency2 * glissFactor / 44100.0f;
-        if (phase1 > 1024.0f)
-            phase1 -= 1024.0f;
-        if (phase2 > 1024.0f)
-            phase2 -= 1024.0f;
-
-        float base = filterCutoff * 10975.0f;
-        float cutoff = e >= 0.0f ? base + e * (11025.0f - base) + 50.0f : base + e * base + 50.0f;
-        filter.set(cutoff, filterRes);
-        float y = filter.process(s);
-
-        float v = std::tanh(distGain * y) * a * level * 0.25f * velocity;
+        float s, a, cutoff;
+        frameSignal(t, s, a, cutoff);
+        float v = filterFrame(s, a, cutoff);
         buffer[2 * f] += v;
         buffer[2 * f + 1] += v;
     }
+}
+
+bool SimpleSynth::canRenderGrouped() const
+{
+    // A morph changes the output stage's parameters mid-block, and a wavering
+    // voice draws random numbers: both keep to the plain render.
+    return paramTweener.finished() && waverTweener.finished() && !waver;
+}
+
+int SimpleSynth::prepareChunk(const BlockTimes& t, int from, int to, float* signal, float* amp,
+                              float* cutoff, int& begin)
+{
+    begin = to;
+    int f = from;
+    for (; f < to; ++f)
+    {
+        if (waitingForOffset)
+        {
+            if (offsetCountdown > 0)
+            {
+                --offsetCountdown;
+                continue;
+            }
+            waitingForOffset = false;
+        }
+        if (!startFrame(t))
+            break;
+        if (begin == to)
+            begin = f;
+        frameSignal(t, signal[f - from], amp[f - from], cutoff[f - from]);
+    }
+    return f;
+}
+
+void SimpleSynth::renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames, float* scratch)
+{
+    BlockTimes times[maxGroup];
+    for (int g = 0; g < count; ++g)
+        times[g] = group[g]->blockTimes();
+    for (int from = 0; from < frames; from += groupChunk)
+    {
+        const int to = from + groupChunk < frames ? from + groupChunk : frames;
+        int begin[maxGroup], end[maxGroup];
+        float* signal[maxGroup];
+        float* amp[maxGroup];
+        float* cutoff[maxGroup];
+        for (int g = 0; g < count; ++g)
+        {
+            signal[g] = scratch + (3 * g) * groupChunk;
+            amp[g] = signal[g] + groupChunk;
+            cutoff[g] = amp[g] + groupChunk;
+            if (group[g]->playing)
+                end[g] = group[g]->prepareChunk(times[g], from, to, signal[g], amp[g], cutoff[g], begin[g]);
+            else
+                begin[g] = end[g] = to;
+        }
+        // The filters are long chains of dependent arithmetic: running the
+        // voices side by side lets the processor overlap them. Each sample
+        // still sums the voices in voice order.
+        for (int f = from; f < to; ++f)
+        {
+            for (int g = 0; g < count; ++g)
+            {
+                if (f < begin[g] || f >= end[g])
+                    continue;
+                int i = f - from;
+                float v = group[g]->filterFrame(signal[g][i], amp[g][i], cutoff[g][i]);
+                buffer[2 * f] += v;
+                buffer[2 * f + 1] += v;
+            }
+        }
+    }
+}
+
+void SimpleSynth::renderVoices(SimpleSynth* voices, int count, float* buffer, int frames, float* scratch)
+{
+    SimpleSynth* group[maxGroup];
+    int inGroup = 0;
+    for (int v = 0; v < count; ++v)
+    {
+        SimpleSynth& voice = voices[v];
+        if (!voice.playing)
+            continue;
+        if (voice.canRenderGrouped())
+        {
+            group[inGroup++] = &voice;
+            if (inGroup == maxGroup)
+            {
+                renderGroup(group, inGroup, buffer, frames, scratch);
+                inGroup = 0;
+            }
+            continue;
+        }
+        if (inGroup > 0)
+        {
+            renderGroup(group, inGroup, buffer, frames, scratch);
+            inGroup = 0;
+        }
+        voice.render(buffer, frames);
+    }
+    if (inGroup > 0)
+        renderGroup(group, inGroup, buffer, frames, scratch);
 }

@@ -23,11 +23,31 @@ public:
     float getParameter(int index) override;
     std::wstring parameterName(int index) override;
 
+    // Renders the playing voices of a row, in voice order, several side by
+    // side where possible; the result is sample for sample that of calling
+    // render on each in turn. scratch holds scratchFloats floats.
+    static constexpr int maxGroup = 4;
+    static constexpr int groupChunk = 256;
+    static constexpr int scratchFloats = 3 * maxGroup * groupChunk;
+    static void renderVoices(SimpleSynth* voices, int count, float* buffer, int frames, float* scratch);
+
     // For tests and the engine: what the voice is tuned to.
     float getFrequency() const { return frequency1; }
     float getEnvTime() const { return envTime; }
 
 private:
+    struct BlockTimes
+    {
+        float total, attack, release, releaseStart, filterAttack, filterRelease, filterReleaseStart;
+    };
+    BlockTimes blockTimes() const;
+    bool startFrame(const BlockTimes& t);
+    void frameSignal(const BlockTimes& t, float& s, float& a, float& cutoff);
+    float filterFrame(float s, float a, float cutoff);
+    bool canRenderGrouped() const;
+    int prepareChunk(const BlockTimes& t, int from, int to, float* signal, float* amp, float* cutoff, int& begin);
+    static void renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames, float* scratch);
+
     void store(int index, float value, bool raw);
     ParamArray storedValues() const;
     void applyMorphValues();
