@@ -22,4 +22,5 @@ for dir in build build-asan; do
 done
 echo "== fuzzing the config and command-line readers"
 bash tools/fuzz.sh || status=1
+bash tools/tsan.sh || status=1
 exit $status
