@@ -84,6 +84,11 @@ add_custom_command(
 add_custom_target(kelvara_font ALL DEPENDS "${KELVARA_FONT_FILE}" "${KELVARA_FONT_DIR}/LICENSE_FONT")
 list(APPEND KELVARA_GENERATED_TARGETS kelvara_font)
 
+# The test programs live in build/tests: a "fonts" link beside them lets the
+# drawers find the typeface there the way the game finds it beside itself.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+file(CREATE_LINK "${KELVARA_FONT_DIR}" "${CMAKE_BINARY_DIR}/tests/fonts" SYMBOLIC)
+
 # Tests find the built typeface through this header.
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/generated")
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/KelvaraFontPaths.h" CONTENT

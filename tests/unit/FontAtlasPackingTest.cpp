@@ -2,82 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "Zolkit/drawing/FontAtlasCharacters.h"
 #include "Zolkit/drawing/FreetypeFontAtlas.h"
+#include "support/FakeGlyphSource.h"
 #include "support/LogCapture.h"
 
 namespace
 {
-struct FakeGlyph
-{
-    int advance = 31;  // whole pixels
-    int width = 20;
-    int height = 31;
-    int bearingX = 1;
-    int bitmapW = 0;  // rendered bitmap, filled with value
-    int bitmapH = 0;
-    int top = 0;
-    unsigned char value = 0;
-    bool bottomUp = false;  // negative pitch
-    bool loads = true;
-};
-
-class FakeGlyphSource : public GlyphSource
-{
-public:
-    FakeGlyph standard;
-    std::map<wchar_t, FakeGlyph> special;
-
-    bool measure(wchar_t c, GlyphMetrics& m) override
-    {
-        const FakeGlyph& g = lookUp(c);
-        fill(g, m);
-        return g.loads;
-    }
-
-    bool render(wchar_t c, GlyphMetrics& m, GlyphBitmap& b) override
-    {
-        const FakeGlyph& g = lookUp(c);
-        fill(g, m);
-        b = GlyphBitmap();
-        if (!g.loads)
-            return false;
-        // Each row holds its row number plus value, so the row order shows.
-        storage.assign(static_cast<size_t>(g.bitmapW) * g.bitmapH, 0);
-        for (int r = 0; r < g.bitmapH; ++r)
-        {
-            int stored = g.bottomUp ? g.bitmapH - 1 - r : r;
-            for (int x = 0; x < g.bitmapW; ++x)
-                storage[static_cast<size_t>(stored) * g.bitmapW + x] = static_cast<unsigned char>(g.value + r);
-        }
-        b.buffer = storage.data();
-        b.width = g.bitmapW;
-        b.rows = g.bitmapH;
-        b.pitch = g.bottomUp ? -g.bitmapW : g.bitmapW;
-        b.top = g.top;
-        return true;
-    }
-
-private:
-    const FakeGlyph& lookUp(wchar_t c) const
-    {
-        auto it = special.find(c);
-        return it == special.end() ? standard : it->second;
-    }
-    static void fill(const FakeGlyph& g, GlyphMetrics& m)
-    {
-        m.advance = g.advance * 64L;
-        m.width = g.width * 64L;
-        m.height = g.height * 64L;
-        m.bearingX = g.bearingX * 64L;
-    }
-    std::vector<unsigned char> storage;
-};
-
 struct Packed
 {
     GlyphMap glyphs;
