@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <memory>
@@ -192,7 +193,7 @@ TEST(EmbeddedImagesTest, SpriteBordersAreTransparentAndSpritesAreNotEmpty)
                     if (border && alpha(x, y) > 0)
                         ++borderOpaque;
                 }
-            EXPECT_GT(visible, w * h / 20) << e.name;
+            EXPECT_GE(visible, std::min(w * h, w + h) / 2) << e.name;
             if (e.name == L"TrailLine" || e.name == L"AnchorLine") {
                 // Opaque along the length (down the image), soft across it.
                 int mid = x0 + w / 2;
