@@ -20,7 +20,8 @@ public:
 
     // Adds inputName -> action. A default is only added when the file was
     // missing or leaves the action unbound.
-    void addBinding(const std::wstring& action, const std::wstring& inputName, bool isDefault);
+    // Virtual so that tests can record the bindings a game adds.
+    virtual void addBinding(const std::wstring& action, const std::wstring& inputName, bool isDefault);
 
     // Empties actions, then appends every action bound to inputName, in order.
     void getActions(const std::wstring& inputName, std::vector<std::wstring>& actions) const;
