@@ -609,3 +609,19 @@ TEST(EffectUnits, OutputStaysFiniteUnderLoudRandomInput)
         ASSERT_TRUE(allFinite(block.samples)) << "block " << b;
     }
 }
+
+TEST(DenormalGuard, FlushesDenormalsWhileItLivesOnly)
+{
+    volatile float tiny = 1.0e-39f; // below the smallest normal float
+    volatile float half = 0.5f;
+    ASSERT_NE(tiny * half, 0.0f);
+    {
+        DenormalGuard outer;
+        EXPECT_EQ(tiny * half, 0.0f);
+        {
+            DenormalGuard inner; // nesting keeps the flushing mode
+        }
+        EXPECT_EQ(tiny * half, 0.0f);
+    }
+    EXPECT_NE(tiny * half, 0.0f);
+}
