@@ -255,8 +255,20 @@ inline void SimpleSynth::frameSignal(const BlockTimes& t, float& s, float& a, fl
             glide(waverTweener, 1.0f + (Random::instance().nextFloat() * 0.1f - 0.05f));
     }
 
-    phase1 += 1024.0f * frequency1 * glissFactor * waverFactor / 44100.0f;
-    phase2 += 1024.0f * frequency2 * glissFactor / 44100.0f;
+    // The increments change only with a glide or a new note: recompute
+    // them (the same expression) only then.
+    if (frequency1 != incFrequency1 || frequency2 != incFrequency2 || glissFactor != incGliss
+        || waverFactor != incWaver)
+    {
+        incFrequency1 = frequency1;
+        incFrequency2 = frequency2;
+        incGliss = glissFactor;
+        incWaver = waverFactor;
+        increment1 = 1024.0f * frequency1 * glissFactor * waverFactor / 44100.0f;
+        increment2 = 1024.0f * frequency2 * glissFactor / 44100.0f;
+    }
+    phase1 += increment1;
+    phase2 += increment2;
     if (phase1 > 1024.0f)
         phase1 -= 1024.0f;
     if (phase2 > 1024.0f)

@@ -3,6 +3,8 @@
 // saw, a resonant low-pass with its own envelope, tanh distortion and an
 // amplitude envelope, all shaped by named parameters.
 
+#include <cmath>
+
 #include "Zolkit/Tweener.h"
 #include "src/synth/MonophonicSynth.h"
 #include "src/synth/SynthFilter.h"
@@ -88,6 +90,9 @@ private:
     Tweener<float> waverTweener;
     SynthFilter filter;
     float envTime = 0.0f;
+    // Cached phase increments and the values they were made from (NaN: none yet).
+    float incFrequency1 = NAN, incFrequency2 = NAN, incGliss = NAN, incWaver = NAN;
+    float increment1 = 0.0f, increment2 = 0.0f;
     bool waitingForOffset = false;
     int offsetCountdown = 0;
 };
