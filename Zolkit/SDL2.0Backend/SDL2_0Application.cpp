@@ -6,6 +6,7 @@
 #include "Zolkit/GameState.h"
 #include "Zolkit/GameStateCreatorBase.h"
 #include "Zolkit/GlobalData.h"
+#include "Zolkit/LoadingScreen.h"
 #include "Zolkit/Option.h"
 #include "Zolkit/ResourceList.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0AudioDevice.h"
@@ -14,10 +15,6 @@
 #include "Zolkit/helper/UTF8File.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/AppSettings.h"
-#if __has_include("Zolkit/LoadingScreen.h")
-#include "Zolkit/LoadingScreen.h"
-#define KELVARA_HAS_LOADING_SCREEN 1
-#endif
 
 namespace
 {
@@ -360,18 +357,15 @@ int SDL2_0Application::init(CmdLineParams& params)
 
     SDL_ShowCursor(SDL_DISABLE);
 
-    GameStateCreatorBase* first = firstStateCreator;
-#ifdef KELVARA_HAS_LOADING_SCREEN
-    if (!first)
-        first = &LoadingScreen::creator;
-#endif
-    if (first)
-        states.setCurrent(first->create(this, sounder));
-#ifdef KELVARA_HAS_LOADING_SCREEN
-    if (first == &LoadingScreen::creator)
-        if (auto* loading = dynamic_cast<LoadingScreen*>(states.current().get()))
-            loading->setColours(appSettings->loadingColours);
-#endif
+    // The loading screen is made directly, not through a change of state.
+    if (firstStateCreator)
+        states.setCurrent(firstStateCreator->create(this, sounder));
+    else
+    {
+        std::shared_ptr<GameState> loading = LoadingScreen::creator.create(this, sounder);
+        static_cast<LoadingScreen&>(*loading).setColours(appSettings->loadingColours);
+        states.setCurrent(loading);
+    }
     ZLOG(L"SDL2.0Application: Initialisation complete.");
     return 0;
 }
