@@ -208,6 +208,12 @@ TEST(CmdLineParams, ExistingConfigIsNeverReplaced)
     EXPECT_TRUE(std::filesystem::is_directory(configPath(home)));
     std::filesystem::remove(configPath(home));
 
+    // So does one too short to hold a byte-order mark.
+    writeBytes(configPath(home), "-m");
+    EXPECT_EQ(runOnce({}).calls, Calls{});
+    EXPECT_EQ(readBytes(configPath(home)), "-m");
+    std::filesystem::remove(configPath(home));
+
     // A file that appears while the options are handled is kept.
     {
         CmdLineParams params({});
