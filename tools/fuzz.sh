@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the libFuzzer target over the config.txt and keyconfig.txt readers
 # and the command-line parser (clang, AddressSanitizer) and runs it.
-#   bash tools/fuzz.sh            a short fixed run (part of tools/test.sh)
+#   bash tools/fuzz.sh            a short fixed run (tools/test.sh runs this)
 #   bash tools/fuzz.sh long [s]   a long run (default one hour), corpus kept in build-fuzz/corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -55,5 +55,5 @@ private:
         SDL_JoystickID instanceId;
     };
     std::vector<Pad> controllers;
-    bool ownsSubsystem = false; // we started SDL's controller part
+    bool ownsSubsystem = false; // we started SDL's controller subsystem
 };

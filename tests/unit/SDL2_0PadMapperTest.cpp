@@ -33,7 +33,7 @@ TEST(SDL2_0PadMapper, TriggerRescaleAndButtonLayout)
 
 namespace
 {
-// SDL with only its joystick part, and one virtual device attached.
+// SDL with only its joystick subsystem, and one virtual device attached.
 class SDL2_0PadMapperVirtual : public testing::Test
 {
 protected:
