@@ -12,7 +12,10 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/DrawerChoice.h"
+#include "src/GameSelector.h"
+#include "src/Instructions.h"
 #include "src/KelvaraGlobalData.h"
+#include "src/TitleScreen.h"
 #include "src/games/KelvaraBallState.h"
 #include "src/synth/OssmereSounder.h"
 #include "src/synth/OssmereSounder.h"
@@ -66,6 +69,9 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
+        application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
+        application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);
     }
 
     if (keyManager) {

@@ -1,0 +1,159 @@
+#include "src/GameSelector.h"
+
+#include <cmath>
+
+#include "Zolkit/drawing/Drawer.h"
+#include "src/KelvaraGlobalData.h"
+#include "src/ScreenSupport.h"
+
+GameStateCreator<GameSelector> gameSelectorCreator;
+
+namespace
+{
+const float white[3] = {1.0f, 1.0f, 1.0f};
+
+struct Entry
+{
+    const wchar_t* state;
+    const wchar_t* titleShot;
+    float height;
+};
+
+const Entry entries[GameSelector::entryCount] = {
+    {L"MetaSeriesState", L"MetaSeriesTitleShot", 560.0f},
+    {L"MetaSolarState", L"MetaSolarTitleShot", 557.0f},
+    {L"KelvaraFightState", L"KelvaraFightTitleShot", 579.0f},
+    {L"KelvaraBallState", L"KelvaraBallTitleShot", 582.0f},
+    {L"KelvaraRaceState", L"KelvaraRaceTitleShot", 601.0f},
+    {L"KelvaraSumoState", L"KelvaraSumoTitleShot", 574.0f},
+    {L"KelvaraCollectState", L"KelvaraCollectTitleShot", 540.0f},
+    {L"KelvaraScrambleState", L"KelvaraScrambleTitleShot", 540.0f},
+    {L"KelvaraSwarmState", L"KelvaraSwarmTitleShot", 560.0f},
+};
+
+const int seriesEntry = 0;
+const int campaignEntry = 1;
+const int fightEntry = 2;
+const int ballEntry = 3;
+}
+
+GameSelector::GameSelector(Application* application, const std::shared_ptr<Sounder>& sounder)
+    : GameState(application, sounder)
+{
+    globalData = ScreenSupport::sharedData(app, L"GameSelector");
+}
+
+std::wstring GameSelector::entryState(int entry)
+{
+    return entry >= 0 && entry < entryCount ? entries[entry].state : L"";
+}
+
+std::wstring GameSelector::entryTitleShot(int entry)
+{
+    return entry >= 0 && entry < entryCount ? entries[entry].titleShot : L"";
+}
+
+float GameSelector::entryTitleShotHeight(int entry)
+{
+    return entry >= 0 && entry < entryCount ? entries[entry].height : 0.0f;
+}
+
+void GameSelector::update()
+{
+    if (cooldown > 0.0f)
+        cooldown -= 0.05f;
+}
+
+void GameSelector::analogueInput(const std::wstring& action, float value, int, int)
+{
+    if (!ScreenSupport::isPlayerAction(action) || !(std::fabs(value) > 0.5f) || cooldown > 0.0f)
+        return;
+    const std::wstring control = action.substr(2);
+    // With three players the Fight entry is stepped over both ways.
+    const bool threePlayers = globalData->numPlayers == 3;
+    if (control == L"Left")
+    {
+        if (selection > 0)
+            --selection;
+        if (threePlayers && selection == fightEntry)
+            selection = campaignEntry;
+        cooldown = 1.0f;
+    }
+    else if (control == L"Right")
+    {
+        if (selection < entryCount - 1)
+            ++selection;
+        if (threePlayers && selection == fightEntry)
+            selection = ballEntry;
+        cooldown = 1.0f;
+    }
+}
+
+void GameSelector::actionPressed(const std::wstring& action, const std::wstring&, int)
+{
+    if (action == L"Escape")
+    {
+        changeState(L"TitleScreen", L"");
+        return;
+    }
+    if (ScreenSupport::isPlayerAction(action))
+    {
+        analogueInput(action, 1.0f, 0, 0);
+        return;
+    }
+    launch();
+}
+
+void GameSelector::launch()
+{
+    KelvaraGlobalData& data = *globalData;
+    if (selection == seriesEntry)
+    {
+        // The series sets its own return state and shows the instructions
+        // before each of its games.
+        for (int& points : data.playerScores)
+            points = 0;
+        data.nextGame = L"MetaSeriesState";
+        data.setSeriesGames({});
+        changeState(L"MetaSeriesState", L"");
+        return;
+    }
+    if (selection == campaignEntry)
+    {
+        data.clearSolarRecords();
+        for (int& points : data.playerScores)
+            points = 0;
+        data.sunBarriers = 3;
+        data.nextGame = L"MetaSolarState";
+        // "Escape" on the instructions before the campaign goes back to the
+        // title, never to a series or campaign left earlier.
+        data.returnState = L"TitleScreen";
+        changeState(L"Instructions", L"");
+        return;
+    }
+    data.returnState = L"TitleScreen";
+    if (selection == ballEntry)
+        data.ballGameDuration = 179.99f;
+    data.nextGame = entries[selection].state;
+    changeState(L"Instructions", L"");
+}
+
+void GameSelector::draw(const std::shared_ptr<Drawer>& drawer, float)
+{
+    const TwoFloats size = ScreenSupport::areaSize(app, *drawer);
+    const float cx = size.x * 0.5f;
+    const float cy = size.y * 0.5f;
+
+    drawer->fillRect(TwoFloats(0.0f, 0.0f), size, white, 1.0f);
+    const Entry& entry = entries[selection];
+    drawer->drawImage(entry.titleShot, TwoFloats(cx - 205.0f, cy - entry.height / 2.0f), TwoFloats(1.0f, 1.0f),
+                      white, 1.0f);
+    // The left arrow is the right one mirrored, reaching leftwards from its
+    // position.
+    if (selection > 0)
+        drawer->drawImage(L"GameSelectorArrow", TwoFloats(cx - 512.0f, cy - 90.5f), TwoFloats(-1.0f, 1.0f), white,
+                          1.0f);
+    if (selection < entryCount - 1)
+        drawer->drawImage(L"GameSelectorArrow", TwoFloats(cx + 512.0f, cy - 90.5f), TwoFloats(1.0f, 1.0f), white,
+                          1.0f);
+}
