@@ -367,3 +367,60 @@ TEST(ArrayTweeners, PlainAndSmoothstepMixElementWise)
     smooth.update(3.0f);
     EXPECT_TRUE(value == to);
 }
+
+TEST(SimpleSynth, GroupedRenderEqualsRenderingEachVoiceInTurn)
+{
+    // The engine renders a row of voices several at a time; sample for
+    // sample it must be what rendering each voice in voice order gives,
+    // whatever the offsets, lengths, morphs and pitch wander.
+    auto makeRow = [] {
+        ScopedRandomCounter counter(600);
+        auto row = std::make_unique<PolyphonicSynth<SimpleSynth>>();
+        struct Setup { float frequency; int offset; float noteLength; bool waver; bool morph; };
+        const Setup setups[16] = {
+            {110.0f, 0, 0.05f, false, false},  {220.0f, 100, 0.2f, false, false},
+            {330.0f, 3000, 0.1f, false, false}, {440.0f, 5000, 0.3f, false, false},
+            {550.0f, 0, 0.15f, true, false},    {660.0f, 17, 0.2f, false, true},
+            {770.0f, 0, 0.07f, false, false},   {880.0f, 255, 0.12f, false, false},
+            {990.0f, 256, 0.25f, false, false}, {1100.0f, 0, 0.05f, false, false},
+            {1300.0f, 4095, 0.2f, false, false}, {1500.0f, 0, 0.2f, true, false},
+            {1700.0f, 900, 0.09f, false, false}, {90.0f, 0, 0.3f, false, false},
+            {0.0f, 0, 0.2f, false, false},      {60.0f, 1, 0.2f, false, false},
+        };
+        for (int v = 0; v < 16; ++v)
+        {
+            SimpleSynth& voice = row->voices[v];
+            const Setup& s = setups[v];
+            voice.setParameter(L"noteLength", s.noteLength, true);
+            voice.setParameter(L"detunedSawAmount", v % 3 == 0 ? 0.5f : 0.0f, true);
+            voice.setParameter(L"filterEnvAmount", v % 2 == 0 ? 0.4f : -0.3f, true);
+            if (s.frequency > 0.0f) // one voice stays idle
+                voice.noteOn(s.frequency, s.offset, 1.0f);
+            if (s.waver)
+                voice.setParameter(L"waver", 1.0f, true);
+            if (s.morph)
+                voice.setParameters({{L"level", 0.5f}, {L"noteLength", 0.3f}}, 20.0f);
+        }
+        return row;
+    };
+    auto grouped = makeRow();
+    auto plain = makeRow();
+    std::vector<float> scratch(SimpleSynth::scratchFloats);
+    for (int block : {4096, 1000, 4096, 300, 4096, 4096})
+    {
+        std::vector<float> a(2 * block, 0.0f), b(2 * block, 0.0f);
+        {
+            ScopedRandomCounter counter(block);
+            SimpleSynth::renderVoices(grouped->voices, 16, a.data(), block, scratch.data());
+        }
+        {
+            ScopedRandomCounter counter(block);
+            for (SimpleSynth& voice : plain->voices)
+                if (voice.playing)
+                    voice.render(b.data(), block);
+        }
+        ASSERT_EQ(a, b) << "block of " << block;
+        ASSERT_EQ(grouped->numPlaying(), plain->numPlaying());
+    }
+    EXPECT_LT(grouped->numPlaying(), 15); // several notes ended on the way
+}
