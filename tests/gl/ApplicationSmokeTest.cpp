@@ -61,9 +61,9 @@ TEST(ApplicationSmoke, FramesEventsStateChangeAndQuit)
     first.hook = [](RecordingGameState& s, const std::string& handler) {
         if (handler == "draw" && s.count("draw") == 3)
         {
-            pushKey(SDL_KEYDOWN, SDLK_SPACE);
-            pushMouseMotion(160, 120);
-            pushKey(SDL_KEYUP, SDLK_SPACE);
+            pushKey(SDL_KEYDOWN, SDLK_KP_0);
+            pushMouseMotion(320, 180);
+            pushKey(SDL_KEYUP, SDLK_KP_0);
         }
     };
     first.changeIn("actionPressed", L"Second");
@@ -77,14 +77,15 @@ TEST(ApplicationSmoke, FramesEventsStateChangeAndQuit)
         app.setDrawerFactory([drawer](const std::wstring&) { return drawer; });
         app.setFirstStateCreator(&first);
         app.registerGameStateCreator(L"Second", &second, false);
-        CmdLineParams params({L"--window", L"-w", L"320", L"-h", L"240"});
+        CmdLineParams params({L"--window", L"-w", L"640", L"-h", L"360"});
         app.init(params);
         ASSERT_TRUE(log.contains(L"SDL2.0Application: Window constructed."));
         ASSERT_TRUE(log.contains(L"SDL2.0Application: Drawer initialised."));
         ASSERT_TRUE(log.contains(L"SDL2.0Application: Initialisation complete."));
         ASSERT_EQ(drawer->count("init"), 1);
-        EXPECT_EQ(drawer->callsTo("init")[0].ints, (std::vector<int>{320, 240}));
+        EXPECT_EQ(drawer->callsTo("init")[0].ints, (std::vector<int>{640, 360}));
         EXPECT_EQ(*app.getDrawingAreaSize(), *drawer->getDrawingAreaSize());
+        EXPECT_EQ(app.getDrawingAreaSize()->x, 1280.0f);
 
         app.run();
         EXPECT_TRUE(log.contains(L"SDL2.0Application: Event loop finished."));
@@ -94,13 +95,14 @@ TEST(ApplicationSmoke, FramesEventsStateChangeAndQuit)
         auto& now = static_cast<RecordingGameState&>(*app.getCurrentState());
         EXPECT_EQ(now.getName(), L"Second");
         // The rest of the poll went to the new state: the move in area units
-        // (the window's centre) and the release of the unbound key.
+        // (the window's centre) and the release of a key nothing is bound to.
         ASSERT_EQ(now.count("mouseMove"), 1);
         EXPECT_EQ(now.calls[0].handler, "mouseMove");
-        EXPECT_EQ(now.calls[0].position, TwoFloats(640.0f, 360.0f));
+        const TwoFloats* area = drawer->getDrawingAreaSize();
+        EXPECT_EQ(now.calls[0].position, TwoFloats(area->x * 0.5f, area->y * 0.5f));
         ASSERT_EQ(now.count("actionReleased"), 1);
         EXPECT_EQ(now.calls[1].action, L"");
-        EXPECT_EQ(now.calls[1].inputName, L"Space");
+        EXPECT_EQ(now.calls[1].inputName, L"NumPad0");
         // The quit event ended the loop after the frame it arrived in.
         EXPECT_EQ(now.count("draw"), 6);
         for (const auto& c : now.calls)
