@@ -200,15 +200,17 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
         ids[i] = SDL_JoystickGetDeviceInstanceID(device);
     }
     // The default bindings expect the pads as joysticks 0 and 1; when this
-    // process has made pads before, bind the players to the numbers these got.
+    // process has made pads before, bind players 1 and 2 to the numbers these
+    // got, and players 3 and 4 away from them (their defaults would otherwise
+    // read these pads too, and four ready slots are not two players).
     if (ids[0] != 0 || ids[1] != 1)
     {
         std::filesystem::create_directories(home.configDir() + "/Kelvara Series");
         std::ofstream out(home.configDir() + "/Kelvara Series/keyconfig.txt", std::ios::binary);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 4; ++i)
         {
             const std::string p = "P" + std::to_string(i + 1);
-            const std::string j = "Joy" + std::to_string(ids[i]);
+            const std::string j = "Joy" + std::to_string(i < 2 ? ids[i] : ids[1] + i);
             out << p << "Up " << j << "Up\n" << p << "Down " << j << "Down\n" << p << "Left " << j << "Left\n"
                 << p << "Right " << j << "Right\n" << p << "Attract " << j << "LeftTrigger\n" << p << "Repel " << j
                 << "RightTrigger\n";
