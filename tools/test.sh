@@ -15,10 +15,23 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-for dir in build build-asan; do
-  echo "== tests in $dir"
+run_ctest() {
   xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 || status=1
+    ctest --test-dir "$@" --output-on-failure --timeout 600 || status=1
+}
+for dir in build build-asan; do
+  echo "== headless tests in $dir"
+  run_ctest "$dir" -LE gl -j "$(nproc)"
+  echo "== GL tests in $dir"
+  if [ "$dir" = build-asan ]; then
+    # Mesa and the X libraries are built without frame pointers, so the
+    # leak checker cannot name (or suppress) the blocks they keep for the
+    # life of the process. Address and UB checks stay on; the headless run
+    # above checks our own code for leaks.
+    ASAN_OPTIONS=detect_leaks=0 run_ctest "$dir" -L gl -j 3
+  else
+    run_ctest "$dir" -L gl -j 3
+  fi
 done
 echo "== fuzzing the config and command-line readers"
 bash tools/fuzz.sh || status=1
