@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 
 namespace
 {

@@ -1,6 +1,4 @@
-#include "src/AppSettings.h"
-
-#include <algorithm>
+#include "Zolkit/AppSettings.h"
 
 #include "Zolkit/Application.h"
 #include "Zolkit/GlobalData.h"
@@ -18,23 +16,6 @@
 #include "src/TitleScreen.h"
 #include "src/games/KelvaraBallState.h"
 #include "src/synth/OssmereSounder.h"
-#include "src/synth/OssmereSounder.h"
-
-AppSettings::AppSettings() = default;
-
-void AppSettings::onOption(const Option& option, const std::wstring& value)
-{
-    options.insert(std::make_pair(option.name, value)); // an existing name keeps its value
-}
-
-void AppSettings::setLoadingColours(const float* background, const float* lit, const float* unlit,
-                                    const float* fade)
-{
-    std::copy(background, background + 3, loadingColours);
-    std::copy(lit, lit + 3, loadingColours + 3);
-    std::copy(unlit, unlit + 3, loadingColours + 6);
-    std::copy(fade, fade + 3, loadingColours + 9);
-}
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/UTF8File.h"
 #include "Zolkit/sound/Sounder.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Zolkit/drawing/stb_image/Stb_imageLoader.h"
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/UTF8File.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <GL/glew.h>
 
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 

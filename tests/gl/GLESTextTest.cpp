@@ -9,7 +9,7 @@
 
 #include "Zolkit/drawing/FindFontFile.h"
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 #include "support/FakeGlyphSource.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

@@ -9,7 +9,7 @@
 #include "Zolkit/ResourceList.h"
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/drawing/TextureAtlas.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 #include "support/FakeApplication.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

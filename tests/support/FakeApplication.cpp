@@ -3,7 +3,7 @@
 #include "Zolkit/GlobalData.h"
 #include "Zolkit/ResourceList.h"
 #include "Zolkit/sound/AudioDevice.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 
 FakeApplication::FakeApplication() : ownSettings(new AppSettings()) {}
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 
 RecordingDrawer::RecordingDrawer() : windowSize(1280.0f, 720.0f), areaSize(1280.0f, 720.0f) {}
 

@@ -13,7 +13,7 @@
 #include "Zolkit/KeyManager.h"
 #include "Zolkit/drawing/DrawingAreaMode.h"
 #include "Zolkit/sound/Sounder.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 #include "src/DrawerChoice.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/synth/OssmereSounder.h"

@@ -2,7 +2,7 @@
 
 #include "Zolkit/drawing/DrawingAreaFit.h"
 #include "support/LogCapture.h"
-#include "src/AppSettings.h"
+#include "Zolkit/AppSettings.h"
 #include "support/RecordingDrawer.h"
 
 namespace

@@ -3,6 +3,7 @@
 // the loading colours, and the game's own operations (which states exist,
 // the default bindings, which renderer, which sounder, which shared data).
 // The constructor sets the library defaults; setUpApp writes the game's.
+// The framework declares the game's operations and the game defines them.
 
 #include <map>
 #include <memory>
