@@ -11,6 +11,7 @@
 
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/OptionStore.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 namespace
@@ -60,18 +61,8 @@ std::string configPath(const TempHome& home)
     return home.configDir() + "/Kelvara Series/config.txt";
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+std::string readBytes(const std::string& path) { return FileBytes::read(path); }
+void writeBytes(const std::string& path, const std::string& bytes) { FileBytes::write(path, bytes); }
 
 const std::string bom = "\xEF\xBB\xBF";
 const std::string defaults = bom + "-a SDL\n-d 0\n-debug 0\n-h -1\n-help 0\n-m 0\n-w -1\n-win 0\n";

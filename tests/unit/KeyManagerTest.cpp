@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Zolkit/KeyManager.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 namespace
@@ -20,18 +21,8 @@ std::string keyconfigPath(const TempHome& home)
     return home.configDir() + "/Kelvara Series/keyconfig.txt";
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+std::string readBytes(const std::string& path) { return FileBytes::read(path); }
+void writeBytes(const std::string& path, const std::string& bytes) { FileBytes::write(path, bytes); }
 
 Actions actionsOf(const KeyManager& km, const std::wstring& input)
 {

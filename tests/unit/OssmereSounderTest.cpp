@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NoteFrames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -53,19 +55,6 @@ double powerAt(const std::vector<float>& stereo, float hz)
     return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-int framesFromAccumulation(float noteLength)
-{
-    const float total = 2.0f * noteLength;
-    float t = 0.0f;
-    int n = 0;
-    for (;;)
-    {
-        t += 0.000022675737f;
-        if (t > total)
-            return n;
-        ++n;
-    }
-}
 }
 
 TEST(OssmereSounder, ExactlySilentBeforeAnyGameCall)

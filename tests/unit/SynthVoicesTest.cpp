@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NoteFrames.h"
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -23,21 +25,6 @@
 
 namespace
 {
-// Frames a note sounds: envTime grows by the single-precision 1/44100 per
-// frame and the note ends on the first frame at which it exceeds total.
-int framesFromAccumulation(float noteLength)
-{
-    const float total = 2.0f * noteLength;
-    float t = 0.0f;
-    int n = 0;
-    for (;;)
-    {
-        t += 0.000022675737f;
-        if (t > total)
-            return n;
-        ++n;
-    }
-}
 
 // Renders one frame at a time and counts the frames rendered while playing.
 template <typename Voice>
