@@ -183,6 +183,9 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     const char* shotsEnv = std::getenv("KELVARA_E2E_SHOTS");
     const std::string shots = shotsEnv ? shotsEnv : "";
 
+    // Other tests' windows may share the X server and take the focus; the
+    // pads must still reach this window.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Both pads attached before the application opens its joysticks.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     SDL_JoystickID ids[2];
