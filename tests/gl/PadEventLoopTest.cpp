@@ -45,6 +45,9 @@ TEST(PadEventLoop, VirtualControllerAndEditedBindingsReachTheState)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     // The pad must be there before the application opens its joysticks.
+    // Other tests' windows may share the X server and take the focus; the
+    // pad must still reach this window.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
