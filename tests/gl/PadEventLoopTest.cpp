@@ -164,6 +164,10 @@ TEST(PadEventLoop, VirtualControllerAndEditedBindingsReachTheState)
     EXPECT_TRUE(buttonSeen);
     // Nothing arrived in the raw numbering a second time.
     for (const auto& c : calls)
+    {
         if (c.handler == "analogueInput")
+        {
             EXPECT_FALSE(c.action.empty()) << "unbound axis " << c.axis << " value " << c.value;
+        }
+    }
 }
