@@ -55,20 +55,9 @@ void KeyManager::load()
     // Lines are untrusted: each is split at its first space and nothing more
     // is assumed about it (an unknown action name binds harmlessly).
     UTF8File file(path);
-    std::wstring line;
-    for (;;)
-    {
-        bool atEnd = file.readLine(line);
-        if (file.lastLineUsable())
-        {
-            size_t space = line.find(L' ');
-            std::wstring action = space == std::wstring::npos ? line : line.substr(0, space);
-            std::wstring input = space == std::wstring::npos ? line : line.substr(space + 1);
-            bindings.insert(std::make_pair(input, action));
-        }
-        if (atEnd)
-            break;
-    }
+    file.readSpaceSeparatedLines([this](const std::wstring& action, const std::wstring& input) {
+        bindings.insert(std::make_pair(input, action));
+    });
 }
 
 void KeyManager::save()

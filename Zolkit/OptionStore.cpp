@@ -43,21 +43,10 @@ OptionStore::OptionStore(CmdLineParams& params)
         return;
     // Every line is untrusted: at most a key and a value are taken from it;
     // keys no option has are kept and never used.
-    std::wstring line;
-    for (;;)
-    {
-        bool atEnd = file.readLine(line);
-        if (file.lastLineUsable())
-        {
-            size_t space = line.find(L' ');
-            std::wstring key = space == std::wstring::npos ? line : line.substr(0, space);
-            std::wstring value = space == std::wstring::npos ? line : line.substr(space + 1);
-            if (!key.empty() && !value.empty())
-                values[key] = value;
-        }
-        if (atEnd)
-            break;
-    }
+    file.readSpaceSeparatedLines([this](const std::wstring& key, const std::wstring& value) {
+        if (!key.empty() && !value.empty())
+            values[key] = value;
+    });
 }
 
 OptionStore::~OptionStore()

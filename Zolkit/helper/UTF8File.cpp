@@ -124,6 +124,26 @@ bool UTF8File::readLine(std::wstring& line)
     return atEnd;
 }
 
+void UTF8File::readSpaceSeparatedLines(
+    const std::function<void(const std::wstring& first, const std::wstring& rest)>& take)
+{
+    std::wstring line;
+    for (;;)
+    {
+        bool atEnd = readLine(line);
+        if (lastLineUsable())
+        {
+            size_t space = line.find(L' ');
+            if (space == std::wstring::npos)
+                take(line, line);
+            else
+                take(line.substr(0, space), line.substr(space + 1));
+        }
+        if (atEnd)
+            break;
+    }
+}
+
 void UTF8File::wstringToChar(const std::wstring& text, std::string& out, bool quiet)
 {
     if (text.empty())

@@ -3,6 +3,7 @@
 // (replacing an old file) or read line by line; never both, never appended.
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "Zolkit/helper/FilePath.h"
@@ -31,6 +32,10 @@ public:
     // rest after a final line feed, for the cut-off start of an over-long line
     // and after a failed open.
     bool lastLineUsable() const { return lastUsable; }
+
+    // Reads every usable line as "first rest", split at its first space (a
+    // line without a space gives itself as both), for the settings files.
+    void readSpaceSeparatedLines(const std::function<void(const std::wstring& first, const std::wstring& rest)>& take);
 
     static void wstringToChar(const std::wstring& text, std::string& out, bool quiet);
     static void charToWstring(const std::string& utf8, std::wstring& out);

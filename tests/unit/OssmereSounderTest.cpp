@@ -139,8 +139,10 @@ TEST(OssmereSounder, NotePositionsChooseTheNote)
         fresh.render(1);
         EXPECT_EQ(fresh.sounder->playingVoices(OssmereSounder::winInstrument), c.plays ? 1 : 0);
         if (c.plays)
+        {
             EXPECT_EQ(fresh.sounder->voiceFrequency(OssmereSounder::winInstrument, 0),
                       fresh.sounder->getNotes()[c.index]); // octave 1 loaded raw
+        }
     }
     // A negative position draws a random note.
     for (int i = 0; i < 50; ++i)
@@ -192,9 +194,13 @@ TEST(OssmereSounder, TheSeventeenthSimultaneousNoteIsDropped)
         std::vector<float> out = e.render(3);
         EXPECT_EQ(e.sounder->playingVoices(OssmereSounder::winInstrument), std::min(16, lowNotes + (highNote ? 1 : 0)));
         for (int v = 0; v < 16; ++v)
+        {
             if (e.sounder->voicePlaying(OssmereSounder::winInstrument, v))
+            {
                 EXPECT_EQ(e.sounder->voiceFrequency(OssmereSounder::winInstrument, v),
                           v < lowNotes ? e.sounder->getNotes().front() : e.sounder->getNotes().back());
+            }
+        }
         return out;
     };
     EXPECT_EQ(renderWith(16, true), renderWith(16, false));
