@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 OUT=build-fuzz
 mkdir -p "$OUT/corpus"
 SOURCES="tests/fuzz/ConfigFuzzer.cpp
-  Zolkit/CmdLineParams.cpp Zolkit/Option.cpp Zolkit/OptionStore.cpp Zolkit/KeyManager.cpp
+  Zolkit/ApplicationOptions.cpp Zolkit/CmdLineParams.cpp Zolkit/Option.cpp Zolkit/OptionStore.cpp Zolkit/KeyManager.cpp
   Zolkit/SDL2.0Backend/SDL2_0KeyManager.cpp
   Zolkit/helper/UTF8File.cpp Zolkit/helper/FilePath.cpp Zolkit/helper/DebugLog.cpp
   Zolkit/helper/Utf8Conversion.cpp Zolkit/helper/Platform.cpp"

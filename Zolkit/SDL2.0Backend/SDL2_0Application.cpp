@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Zolkit/ApplicationOptions.h"
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/GameState.h"
 #include "Zolkit/GameStateCreatorBase.h"
@@ -258,14 +259,7 @@ void SDL2_0Application::startAudio()
 
 int SDL2_0Application::init(CmdLineParams& params)
 {
-    params.addOption(L"width", L"--width", L"-w", true, L"-1", this);
-    params.addOption(L"height", L"--height", L"-h", true, L"-1", this);
-    params.addOption(L"window", L"--window", L"-win", false, L"0", this);
-    params.addOption(L"mute", L"--mute", L"-m", false, L"0", this);
-    params.addOption(L"drawer", L"--drawer", L"-d", true, L"0", this);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", this);
-    params.addOption(L"debug", L"--debug", L"-debug", false, L"0", this);
-    params.addOption(L"help", L"--help", L"-help", false, L"0", this);
+    ApplicationOptions::declare(params, this);
 
     appSettings->setUpApp(params, this, &keyManager);
     ZLOG(L"SDL2.0Application: Initialised AppSettings.");

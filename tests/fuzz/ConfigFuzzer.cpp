@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Zolkit/ApplicationOptions.h"
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0KeyManager.h"
 #include "Zolkit/helper/Utf8Conversion.h"
@@ -80,14 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         NullCallback app;
         CmdLineParams params(args);
-        params.addOption(L"width", L"--width", L"-w", true, L"-1", &app);
-        params.addOption(L"height", L"--height", L"-h", true, L"-1", &app);
-        params.addOption(L"window", L"--window", L"-win", false, L"0", &app);
-        params.addOption(L"mute", L"--mute", L"-m", false, L"0", &app);
-        params.addOption(L"drawer", L"--drawer", L"-d", true, L"0", &app);
-        params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &app);
-        params.addOption(L"debug", L"--debug", L"-debug", false, L"0", &app);
-        params.addOption(L"help", L"--help", L"-help", false, L"0", &app);
+        ApplicationOptions::declare(params, &app);
         params.handleParams();
     }
     {

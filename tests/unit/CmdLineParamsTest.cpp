@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Zolkit/ApplicationOptions.h"
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/OptionStore.h"
 #include "support/FileBytes.h"
@@ -40,14 +41,7 @@ RunResult runOnce(const std::vector<std::wstring>& args)
 {
     RecordingCallback app;
     CmdLineParams params(args);
-    params.addOption(L"width", L"--width", L"-w", true, L"-1", &app);
-    params.addOption(L"height", L"--height", L"-h", true, L"-1", &app);
-    params.addOption(L"window", L"--window", L"-win", false, L"0", &app);
-    params.addOption(L"mute", L"--mute", L"-m", false, L"0", &app);
-    params.addOption(L"drawer", L"--drawer", L"-d", true, L"0", &app);
-    params.addOption(L"audioAPI", L"--audio-api", L"-a", true, L"SDL", &app);
-    params.addOption(L"debug", L"--debug", L"-debug", false, L"0", &app);
-    params.addOption(L"help", L"--help", L"-help", false, L"0", &app);
+    ApplicationOptions::declare(params, &app);
     testing::internal::CaptureStdout();
     params.handleParams();
     RunResult r;
