@@ -27,10 +27,11 @@ for dir in build build-asan; do
     # Mesa and the X libraries are built without frame pointers, so the
     # leak checker cannot name (or suppress) the blocks they keep for the
     # life of the process. Address and UB checks stay on; the headless run
-    # above checks our own code for leaks.
-    ASAN_OPTIONS=detect_leaks=0 run_ctest "$dir" -L gl -j 3
+    # above checks our own code for leaks. GL tests run one at a time: they
+    # share one X server, and pads and focus belong to one window at a time.
+    ASAN_OPTIONS=detect_leaks=0 run_ctest "$dir" -L gl -j 1
   else
-    run_ctest "$dir" -L gl -j 3
+    run_ctest "$dir" -L gl -j 1
   fi
 done
 echo "== fuzzing the config and command-line readers"

@@ -7,10 +7,16 @@
 
 GLTestContext::GLTestContext(int width, int height) : w(width), h(height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // A busy X server now and then refuses a connection; try a few times.
+    int failures = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        message = std::string("SDL video: ") + SDL_GetError();
-        return;
+        if (++failures == 10)
+        {
+            message = std::string("SDL video: ") + SDL_GetError();
+            return;
+        }
+        SDL_Delay(200);
     }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
