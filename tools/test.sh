@@ -15,9 +15,14 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir "$@" --output-on-failure --timeout 600 || status=1
+  # pipefail: the pipeline fails when ctest does.
+  if ! xvfb-run -a -s "-screen 0 1280x720x24" \
+      ctest --test-dir "$@" --output-on-failure --timeout 600 | tee -a "$summary"; then
+    status=1
+  fi
 }
 for dir in build build-asan; do
   echo "== headless tests in $dir"
@@ -36,5 +41,13 @@ for dir in build build-asan; do
 done
 echo "== fuzzing the config and command-line readers"
 bash tools/fuzz.sh || status=1
-bash tools/tsan.sh || status=1
+if ! bash tools/tsan.sh | tee -a "$summary"; then
+  status=1
+fi
+
+# One closing line for everything above: ctest's "N tests failed out of M"
+# lines and the thread check's "N passed, N failed".
+awk '/tests failed out of/ { failed += $4; total += $NF }
+     /^[0-9]+ passed, [0-9]+ failed$/ { total += $1 + $3; failed += $3 }
+     END { printf "%d passed, %d failed\n", total - failed, failed }' "$summary"
 exit $status
