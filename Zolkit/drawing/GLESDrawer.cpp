@@ -134,20 +134,13 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
     if (vertexArrays)
     {
         // fillRect / fillRectGradient: unit square, per-vertex colours.
-        GLuint positions = 0;
         glGenVertexArrays(1, &rectVertexArray);
         glBindVertexArray(rectVertexArray);
-        glGenBuffers(1, &positions);
-        glBindBuffer(GL_ARRAY_BUFFER, positions);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(unitSquare), unitSquare, GL_STATIC_DRAW);
-        glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-        glEnableVertexAttribArray(positionAttribute);
+        makeArrayBuffer(unitSquare, sizeof(unitSquare), GL_STATIC_DRAW);
+        enableFloatAttribute(positionAttribute, 2, 8, 0);
         const float black[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-        glGenBuffers(1, &rectColourBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, rectColourBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(black), black, GL_STREAM_DRAW);
-        glVertexAttribPointer(colourAttribute, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glEnableVertexAttribArray(colourAttribute);
+        rectColourBuffer = makeArrayBuffer(black, sizeof(black), GL_STREAM_DRAW);
+        enableFloatAttribute(colourAttribute, 4, 16, 0);
         glBindVertexArray(0);
         boundVertexArray = 0;
         ZLOG(prefix << L"fillRect() VAO initialised.");
@@ -155,16 +148,10 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
         // drawSubImage / drawTiledImage: unit square, streamed texture coordinates.
         glGenVertexArrays(1, &subImageVertexArray);
         glBindVertexArray(subImageVertexArray);
-        glGenBuffers(1, &positions);
-        glBindBuffer(GL_ARRAY_BUFFER, positions);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(unitSquare), unitSquare, GL_STATIC_DRAW);
-        glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-        glEnableVertexAttribArray(positionAttribute);
-        glGenBuffers(1, &subImageTexCoordBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, subImageTexCoordBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(unitSquare), unitSquare, GL_STREAM_DRAW);
-        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-        glEnableVertexAttribArray(texCoordAttribute);
+        makeArrayBuffer(unitSquare, sizeof(unitSquare), GL_STATIC_DRAW);
+        enableFloatAttribute(positionAttribute, 2, 8, 0);
+        subImageTexCoordBuffer = makeArrayBuffer(unitSquare, sizeof(unitSquare), GL_STREAM_DRAW);
+        enableFloatAttribute(texCoordAttribute, 2, 8, 0);
         glBindVertexArray(0);
         boundVertexArray = 0;
         ZLOG(prefix << L"drawSubImage()/drawTiledImage() VAO initialised.");
@@ -178,20 +165,12 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
             linesVertices.insert(linesVertices.end(), {0, 0, 1, 0, 0, 0.5f, 1, 0, 1, 0, 0, 0.5f});
         glGenVertexArrays(1, &linesVertexArray);
         glBindVertexArray(linesVertexArray);
-        glGenBuffers(1, &linesTexCoordBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, linesTexCoordBuffer);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(linesTexCoords.size() * sizeof(float)), linesTexCoords.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-        glEnableVertexAttribArray(texCoordAttribute);
-        glGenBuffers(1, &linesVertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, linesVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(linesVertices.size() * sizeof(float)), linesVertices.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(positionAttribute);
-        glVertexAttribPointer(colourAttribute, 4, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(8));
-        glEnableVertexAttribArray(colourAttribute);
+        linesTexCoordBuffer =
+            makeArrayBuffer(linesTexCoords.data(), linesTexCoords.size() * sizeof(float), GL_STREAM_DRAW);
+        enableFloatAttribute(texCoordAttribute, 2, 8, 0);
+        linesVertexBuffer = makeArrayBuffer(linesVertices.data(), linesVertices.size() * sizeof(float), GL_STREAM_DRAW);
+        enableFloatAttribute(positionAttribute, 2, 24, 0);
+        enableFloatAttribute(colourAttribute, 4, 24, 8);
         glBindVertexArray(0);
         boundVertexArray = 0;
         ZLOG(prefix << L"Connected line VAO initialised.");
@@ -201,16 +180,10 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
             batchVertices.resize(48, 0.0f);
         glGenVertexArrays(1, &batchVertexArray);
         glBindVertexArray(batchVertexArray);
-        glGenBuffers(1, &batchBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, batchBuffer);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(batchVertices.size() * sizeof(float)), batchVertices.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, 32, nullptr);
-        glEnableVertexAttribArray(positionAttribute);
-        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(8));
-        glEnableVertexAttribArray(texCoordAttribute);
-        glVertexAttribPointer(colourAttribute, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
-        glEnableVertexAttribArray(colourAttribute);
+        batchBuffer = makeArrayBuffer(batchVertices.data(), batchVertices.size() * sizeof(float), GL_STREAM_DRAW);
+        enableFloatAttribute(positionAttribute, 2, 32, 0);
+        enableFloatAttribute(texCoordAttribute, 2, 32, 8);
+        enableFloatAttribute(colourAttribute, 4, 32, 16);
         glBindVertexArray(0);
         boundVertexArray = 0;
         batchVertices.clear();
@@ -318,23 +291,40 @@ void GLESDrawer::makeImageGeometry(std::vector<ImageInfo>& records)
                                          r.width, r.height, uEnd, vEnd});
     }
     GLuint vertexArray = 0, buffer = 0;
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glEnableVertexAttribArray(positionAttribute);
-    glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(texCoordAttribute);
-    glBindVertexArray(0);
-    boundVertexArray = 0;
+    makeTexturedGeometry(vertices, vertexArray, buffer);
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         records[i].vertexArray = vertexArray;
         records[i].vertexBuffer = buffer;
         records[i].firstVertex = (int)(4 * i);
     }
+}
+
+GLuint GLESDrawer::makeArrayBuffer(const void* data, std::size_t bytes, GLenum usage)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)bytes, data, usage);
+    return buffer;
+}
+
+void GLESDrawer::enableFloatAttribute(int attribute, int components, int strideBytes, std::size_t offsetBytes)
+{
+    glVertexAttribPointer(attribute, components, GL_FLOAT, GL_FALSE, strideBytes,
+                          reinterpret_cast<const void*>(offsetBytes));
+    glEnableVertexAttribArray(attribute);
+}
+
+void GLESDrawer::makeTexturedGeometry(const std::vector<float>& vertices, GLuint& vertexArray, GLuint& buffer)
+{
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    buffer = makeArrayBuffer(vertices.data(), vertices.size() * sizeof(float), GL_STATIC_DRAW);
+    enableFloatAttribute(positionAttribute, 2, 16, 0);
+    enableFloatAttribute(texCoordAttribute, 2, 16, 8);
+    glBindVertexArray(0);
+    boundVertexArray = 0;
 }
 
 void GLESDrawer::freeImageGeometry(const ImageInfo& record)

@@ -120,6 +120,12 @@ protected:
     // Looks lineImage up, else "-default-line-"; null when neither exists.
     ImageInfo* findLineImage(const std::wstring& lineImage);
     void makeImageGeometry(std::vector<ImageInfo>& records);
+    // A new, bound array buffer holding bytes of data.
+    static unsigned int makeArrayBuffer(const void* data, std::size_t bytes, unsigned int usage);
+    // Float attribute of the bound array buffer, components per vertex at offset bytes.
+    static void enableFloatAttribute(int attribute, int components, int strideBytes, std::size_t offsetBytes);
+    // A vertex array over one static buffer of (x, y, u, v) vertices.
+    void makeTexturedGeometry(const std::vector<float>& vertices, unsigned int& vertexArray, unsigned int& buffer);
     void freeImageGeometry(const ImageInfo& record);
     void makeFrameBuffer();
     void uploadSubImageTexCoords(const float* coords);

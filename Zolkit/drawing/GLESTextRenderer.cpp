@@ -266,18 +266,7 @@ GLESTextRenderer::TextCacheEntry& GLESTextRenderer::buildCache(const TextLayout&
         return entry;
 
     GLuint vertexArray = 0, buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glVertexAttribPointer(drawer.positionAttribute, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glEnableVertexAttribArray(drawer.positionAttribute);
-    glVertexAttribPointer(drawer.texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(drawer.texCoordAttribute);
-    glBindVertexArray(0);
-    drawer.boundVertexArray = 0;
+    drawer.makeTexturedGeometry(vertices, vertexArray, buffer);
     entry.vertexArray = vertexArray;
     entry.vertexBuffer = buffer;
     return entry;
