@@ -9,6 +9,7 @@
 
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/AppSettings.h"
+#include "support/GLESDrawerFixture.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -36,20 +37,9 @@ unsigned char* solid(int w, int h, unsigned char r, unsigned char g, unsigned ch
     return makePixels(w, h, [=](int, int) { return std::array<unsigned char, 4>{r, g, b, 255}; });
 }
 
-// One area unit per window pixel: a 320 x 180 window showing a 320 x 180 area.
-class GLESDrawerTest : public testing::Test
+class GLESDrawerTest : public GLESDrawerFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok()) << gl.error();
-        settings.drawingAreaWidth = 320;
-        settings.drawingAreaHeight = 180;
-        settings.drawingAreaMode = KeepRatio;
-        drawer.init(320, 180, &settings);
-        drawer.beginFrame();
-    }
-
     void expectColour(int x, int y, int r, int g, int b, int tolerance = 2)
     {
         std::array<int, 3> p = gl.pixel(x, y);
@@ -57,10 +47,6 @@ protected:
         EXPECT_NEAR(p[1], g, tolerance) << "green at " << x << "," << y;
         EXPECT_NEAR(p[2], b, tolerance) << "blue at " << x << "," << y;
     }
-
-    GLTestContext gl{320, 180};
-    AppSettings settings;
-    GLESDrawer drawer;
 };
 }
 

@@ -11,6 +11,7 @@
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/AppSettings.h"
 #include "support/FakeGlyphSource.h"
+#include "support/GLESDrawerFixture.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -24,20 +25,9 @@ struct Box
     int x0, y0, x1, y1;  // inclusive-exclusive, window pixels from the top-left
 };
 
-// One area unit per window pixel: 320 x 180.
-class GLESTextTest : public testing::Test
+class GLESTextTest : public GLESDrawerFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gl.ok()) << gl.error();
-        settings.drawingAreaWidth = 320;
-        settings.drawingAreaHeight = 180;
-        settings.drawingAreaMode = KeepRatio;
-        drawer.init(320, 180, &settings);
-        drawer.beginFrame();
-    }
-
     GLESTextRenderer& text() { return drawer.getTextRenderer(); }
 
     // Pixels brighter than mid-grey inside and outside a box.
@@ -69,10 +59,6 @@ protected:
         drawer.endFrame();
         drawer.beginFrame();
     }
-
-    GLTestContext gl{320, 180};
-    AppSettings settings;
-    GLESDrawer drawer;
 };
 }
 
