@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "src/synth/OssmereSounder.h"
 #include "support/FakeApplication.h"
 #include "support/LogCapture.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -129,11 +129,8 @@ TEST(AppSettingsTest, AFirstRunSavesExactlyTheDefaultBindings)
         KeyManager keys;
         settings.setUpApp(params, &app, &keys);
     }
-    std::ifstream in(KeyManager::getFilePath().getUtf8Path(), std::ios::binary);
-    ASSERT_TRUE(in.good());
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    ASSERT_TRUE(KeyManager::getFilePath().exists());
+    std::string text = FileBytes::read(KeyManager::getFilePath().getUtf8Path());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text = text.substr(3);
     std::multiset<std::string> lines;
