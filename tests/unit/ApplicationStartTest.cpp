@@ -14,6 +14,7 @@
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/FilePath.h"
+#include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -124,8 +125,7 @@ TEST(DebugLog, TheGameWritesItsLogInTheHomeFolderOnlyWhenAskedTo)
     EXPECT_EQ(name.find_first_not_of("0123456789", 16), name.size() - 4) << name; // seconds, then ".txt"
     EXPECT_EQ(name.substr(name.size() - 4), ".txt");
 
-    std::ifstream in(files[0], std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = FileBytes::read(files[0]);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF" "SDL2.0Main: App started.\n\t\t\t\t\t\t\t\t\t\t(", 0), 0u);
     for (const char* message : {"SDL2.0Main: CmdLineParams initialised.\n", "SDL2.0Application: quit() called.\n",
                                 "SDL2.0Application: Event loop finished.\n", "SDL2.0Main: Quitting.\n"})

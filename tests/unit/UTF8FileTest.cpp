@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Zolkit/helper/UTF8File.h"
+#include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -39,8 +40,7 @@ protected:
     }
     std::string bytesOf(const FilePath& path) const
     {
-        std::ifstream in(path.getUtf8Path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return FileBytes::read(path.getUtf8Path());
     }
     // Reads as the config readers do: until readLine reports the end.
     std::vector<Line> readAll(const FilePath& path) const
