@@ -141,14 +141,7 @@ void FreetypeFontAtlas::build(GlyphMap* glyphs, float size, const std::wstring& 
         e.width = wholePixels(m.width) / s;
         e.height = wholePixels(m.height) / s;
 
-        Glyph g;
-        g.imageName = e.name;
-        g.width = m.width / 64.0f;
-        g.bearingX = m.bearingX / 64.0f;
-        g.advance = m.advance / 64.0f;
-        g.bitmapTop = static_cast<float>(bitmap.top);
-        g.lineHeight = static_cast<float>(lineHeight);
-        glyphs->insert(std::make_pair(c, g));
+        addGlyph(glyphs, c, e.name, m, bitmap.top);
 
         if (x + 2 * cellW >= atlasSize)
         {
@@ -239,18 +232,24 @@ void FreetypeFontAtlas::loadMissingGlyph(wchar_t c, GlyphMap* glyphs, AtlasImage
                                  h / s));
     publish();
 
-    Glyph g;
-    g.imageName = entries.back().name;
-    g.width = m.width / 64.0f;
-    g.bearingX = m.bearingX / 64.0f;
-    g.advance = m.advance / 64.0f;
-    g.bitmapTop = static_cast<float>(bitmap.top);
-    g.lineHeight = static_cast<float>(lineHeight);
-    glyphs->insert(std::make_pair(c, g));
+    addGlyph(glyphs, c, entries.back().name, m, bitmap.top);
 
     entry = &entries.back();
     outPixels = image;
     width = static_cast<int>(imageW);
     height = static_cast<int>(imageH);
     ZLOG(L"FreetypeFontAtlas: Missing glyph loaded.");
+}
+
+void FreetypeFontAtlas::addGlyph(GlyphMap* glyphs, wchar_t c, const std::wstring& imageName, const GlyphMetrics& m,
+                                 int bitmapTop) const
+{
+    Glyph g;
+    g.imageName = imageName;
+    g.width = m.width / 64.0f;
+    g.bearingX = m.bearingX / 64.0f;
+    g.advance = m.advance / 64.0f;
+    g.bitmapTop = static_cast<float>(bitmapTop);
+    g.lineHeight = static_cast<float>(lineHeight);
+    glyphs->insert(std::make_pair(c, g));
 }

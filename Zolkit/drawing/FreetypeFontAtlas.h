@@ -58,6 +58,9 @@ public:
 private:
     void build(GlyphMap* glyphs, float size, const std::wstring& fileName);
     void publish();
+    // Records c's glyph, drawn from imageName, in glyphs.
+    void addGlyph(GlyphMap* glyphs, wchar_t c, const std::wstring& imageName, const GlyphMetrics& m,
+                  int bitmapTop) const;
 
     std::wstring fontName;
     std::wstring atlasName;
