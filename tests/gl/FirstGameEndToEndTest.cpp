@@ -35,6 +35,7 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/TitleScreen.h"
 #include "src/games/KelvaraBallState.h"
+#include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -191,14 +192,7 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     SDL_JoystickID ids[2];
     for (int i = 0; i < 2; ++i)
     {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = i == 0 ? "Virtual pad one" : "Virtual pad two";
-        const int device = SDL_JoystickAttachVirtualEx(&desc);
+        const int device = attachVirtualController(i == 0 ? "Virtual pad one" : "Virtual pad two");
         ASSERT_GE(device, 0) << SDL_GetError();
         ids[i] = SDL_JoystickGetDeviceInstanceID(device);
     }

@@ -13,6 +13,7 @@
 
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
+#include "support/VirtualJoystick.h"
 #include "support/RecordingDrawer.h"
 #include "support/RecordingGameState.h"
 #include "support/TempHome.h"
@@ -49,14 +50,7 @@ TEST(PadEventLoop, VirtualControllerAndEditedBindingsReachTheState)
     // pad must still reach this window.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    const int device = attachVirtualController("Virtual test pad");
     ASSERT_GE(device, 0) << SDL_GetError();
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
     const std::wstring joy = L"Joy" + std::to_wstring(id);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Zolkit/SDL2.0Backend/SDL2_0PadMapper.h"
+#include "support/VirtualJoystick.h"
 
 TEST(SDL2_0PadMapper, TriggerRescaleAndButtonLayout)
 {
@@ -50,15 +51,7 @@ protected:
     }
     int attach(SDL_JoystickType type, int axes, int buttons, int hats)
     {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.nhats = static_cast<Uint16>(hats);
-        desc.name = "Test pad";
-        return SDL_JoystickAttachVirtualEx(&desc);
+        return attachVirtualJoystick(type, axes, buttons, hats, "Test pad");
     }
     // The application opens every joystick raw (rumble, count) as well.
     SDL_Joystick* openRaw(int device)
