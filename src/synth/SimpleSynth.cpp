@@ -296,6 +296,19 @@ inline bool SimpleSynth::startFrame(const BlockTimes& t)
     return true;
 }
 
+bool SimpleSynth::inStartOffset()
+{
+    if (!waitingForOffset)
+        return false;
+    if (offsetCountdown > 0)
+    {
+        --offsetCountdown;
+        return true;
+    }
+    waitingForOffset = false;
+    return false;
+}
+
 void SimpleSynth::render(float* buffer, int frames)
 {
     if (!playing)
@@ -303,15 +316,8 @@ void SimpleSynth::render(float* buffer, int frames)
     const BlockTimes t = blockTimes();
     for (int f = 0; f < frames; ++f)
     {
-        if (waitingForOffset)
-        {
-            if (offsetCountdown > 0)
-            {
-                --offsetCountdown;
-                continue;
-            }
-            waitingForOffset = false;
-        }
+        if (inStartOffset())
+            continue;
         if (!startFrame(t))
             break;
         if (!paramTweener.finished())
@@ -341,15 +347,8 @@ int SimpleSynth::prepareChunk(const BlockTimes& t, int from, int to, float* sign
     int f = from;
     for (; f < to; ++f)
     {
-        if (waitingForOffset)
-        {
-            if (offsetCountdown > 0)
-            {
-                --offsetCountdown;
-                continue;
-            }
-            waitingForOffset = false;
-        }
+        if (inStartOffset())
+            continue;
         if (!startFrame(t))
             break;
         if (begin == to)

@@ -46,6 +46,8 @@ private:
     bool startFrame(const BlockTimes& t);
     void frameSignal(const BlockTimes& t, float& s, float& a, float& cutoff);
     float filterFrame(float s, float a, float cutoff);
+    // Counts the start offset down: true while this frame is still before the note starts.
+    bool inStartOffset();
     bool canRenderGrouped() const;
     int prepareChunk(const BlockTimes& t, int from, int to, float* signal, float* amp, float* cutoff, int& begin);
     static void renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames, float* scratch);
