@@ -4,6 +4,7 @@
 
 #include "Zolkit/drawing/Drawer.h"
 #include "src/KelvaraGlobalData.h"
+#include "src/PlayerControls.h"
 #include "src/ScreenSupport.h"
 
 GameStateCreator<GameSelector> gameSelectorCreator;
@@ -66,7 +67,7 @@ void GameSelector::update()
 
 void GameSelector::analogueInput(const std::wstring& action, float value, int, int)
 {
-    if (!ScreenSupport::isPlayerAction(action) || !(std::fabs(value) > 0.5f) || cooldown > 0.0f)
+    if (!PlayerControls::isPlayerAction(action) || !(std::fabs(value) > 0.5f) || cooldown > 0.0f)
         return;
     const std::wstring control = action.substr(2);
     // With three players the Fight entry is stepped over both ways.
@@ -96,7 +97,7 @@ void GameSelector::actionPressed(const std::wstring& action, const std::wstring&
         changeState(L"TitleScreen", L"");
         return;
     }
-    if (ScreenSupport::isPlayerAction(action))
+    if (PlayerControls::isPlayerAction(action))
     {
         analogueInput(action, 1.0f, 0, 0);
         return;

@@ -51,14 +51,8 @@ Instructions::~Instructions() = default;
 
 bool Instructions::parsePlayerAction(const std::wstring& action, int& player, std::wstring& control)
 {
-    if (!ScreenSupport::isPlayerAction(action))
-        return false;
-    const wchar_t digit = action[1];
-    if (digit < L'1' || digit > L'4')
-        return false;
-    player = static_cast<int>(digit - L'0');
-    control = action.substr(2);
-    return true;
+    // Readiness is kept for all four slots, whatever the number of players.
+    return PlayerControls::parsePlayerAction(action, 4, player, control);
 }
 
 void Instructions::actionPressed(const std::wstring& action, const std::wstring&, int)

@@ -60,3 +60,24 @@ float PlayerControls::release(const std::wstring& control)
     }
     return 0.0f;
 }
+
+bool PlayerControls::isPlayerAction(const std::wstring& action)
+{
+    return action.size() > 2 && action[0] == L'P';
+}
+
+bool PlayerControls::parsePlayerAction(const std::wstring& action, int maxPlayer, int& player,
+                                       std::wstring& control)
+{
+    if (!isPlayerAction(action))
+        return false;
+    const wchar_t digit = action[1];
+    if (digit < L'1' || digit > L'9')
+        return false;
+    const int n = static_cast<int>(digit - L'0');
+    if (n > maxPlayer)
+        return false;
+    player = n;
+    control = action.substr(2);
+    return true;
+}

@@ -15,6 +15,14 @@ public:
     float press(const std::wstring& control);
     float release(const std::wstring& control);
 
+    // "P" followed by at least two more characters ("P1Up"); the digit is
+    // not checked here.
+    static bool isPlayerAction(const std::wstring& action);
+    // Splits a player action into its player number and control. Names come
+    // from keyconfig.txt, so the number must be a digit from 1 to maxPlayer
+    // before anyone indexes with it.
+    static bool parsePlayerAction(const std::wstring& action, int maxPlayer, int& player, std::wstring& control);
+
     bool up = false;
     bool down = false;
     bool left = false;

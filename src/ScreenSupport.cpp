@@ -5,11 +5,6 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "src/KelvaraGlobalData.h"
 
-bool ScreenSupport::isPlayerAction(const std::wstring& action)
-{
-    return action.size() > 2 && action[0] == L'P';
-}
-
 std::shared_ptr<KelvaraGlobalData> ScreenSupport::sharedData(Application* app, const std::wstring& screenName)
 {
     std::shared_ptr<KelvaraGlobalData> data;

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the shell screens share: recognising a player action, finding
-// the shared game data, and the drawing-area size in force.
+// Small pieces the shell screens share: finding the shared game data and the
+// drawing-area size in force.
 
 #include <memory>
 #include <string>
@@ -14,10 +14,6 @@ class KelvaraGlobalData;
 class ScreenSupport
 {
 public:
-    // "P" followed by at least two more characters ("P1Up"); the digit is not
-    // checked here.
-    static bool isPlayerAction(const std::wstring& action);
-
     // The application's shared game data; a fresh object (logged under the
     // screen's name) when the application has none of this kind, so a screen
     // never works on a null pointer.

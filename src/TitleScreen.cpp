@@ -7,6 +7,7 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/KelvaraGlobalData.h"
+#include "src/PlayerControls.h"
 #include "src/ScreenSupport.h"
 #include "src/synth/GameMusic.h"
 
@@ -43,7 +44,7 @@ void TitleScreen::update()
 
 void TitleScreen::analogueInput(const std::wstring& action, float value, int, int)
 {
-    if (!ScreenSupport::isPlayerAction(action) || !(std::fabs(value) > 0.5f))
+    if (!PlayerControls::isPlayerAction(action) || !(std::fabs(value) > 0.5f))
         return;
     // Every player steers: the digit is not read.
     const std::wstring control = action.substr(2);
@@ -81,7 +82,7 @@ void TitleScreen::actionPressed(const std::wstring& action, const std::wstring&,
         quit();
         return;
     }
-    if (ScreenSupport::isPlayerAction(action))
+    if (PlayerControls::isPlayerAction(action))
     {
         // A key or a button moves the menu like a stick pushed fully.
         analogueInput(action, 1.0f, 0, 0);

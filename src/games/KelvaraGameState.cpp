@@ -42,22 +42,12 @@ KelvaraGameState::~KelvaraGameState()
 
 bool KelvaraGameState::parsePlayerAction(const std::wstring& action, int& player, std::wstring& control) const
 {
-    if (action.size() < 3 || action[0] != L'P')
-        return false;
-    wchar_t digit = action[1];
-    if (digit < L'1' || digit > L'9')
-        return false;
-    int n = static_cast<int>(digit - L'0');
-    if (n > playerCount)
-        return false;
-    player = n;
-    control = action.substr(2);
-    return true;
+    return PlayerControls::parsePlayerAction(action, playerCount, player, control);
 }
 
 void KelvaraGameState::actionPressed(const std::wstring& action, const std::wstring&, int)
 {
-    if (action.size() > 2 && action[0] == L'P')
+    if (PlayerControls::isPlayerAction(action))
     {
         int n = 0;
         std::wstring control;
