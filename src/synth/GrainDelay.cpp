@@ -4,6 +4,7 @@
 
 #include "Zolkit/Random.h"
 #include "Zolkit/sound/DenormalGuard.h"
+#include "Zolkit/sound/StereoChunks.h"
 
 namespace
 {
@@ -112,13 +113,7 @@ void GrainDelay::pickInterval(bool reset)
 void GrainDelay::process(float* block, int frames)
 {
     DenormalGuard denormals;
-    while (frames > 0)
-    {
-        const int chunk = frames < gainBufferFrames ? frames : gainBufferFrames;
-        processChunk(block, chunk);
-        block += 2 * chunk;
-        frames -= chunk;
-    }
+    forEachStereoChunk(block, frames, gainBufferFrames, [this](float* chunk, int n) { processChunk(chunk, n); });
 }
 
 void GrainDelay::processChunk(float* block, int frames)

@@ -6,6 +6,7 @@
 
 #include "Zolkit/Random.h"
 #include "Zolkit/sound/DenormalGuard.h"
+#include "Zolkit/sound/StereoChunks.h"
 
 namespace
 {
@@ -252,13 +253,7 @@ void OssmereSounder::render(const float*, float* output, int frames)
 {
     DenormalGuard guard;
     applyGameCalls();
-    while (frames > 0)
-    {
-        int n = std::min(frames, maxBlockFrames);
-        renderBlock(output, n);
-        output += 2 * n;
-        frames -= n;
-    }
+    forEachStereoChunk(output, frames, maxBlockFrames, [this](float* block, int n) { renderBlock(block, n); });
 }
 
 void OssmereSounder::renderBlock(float* out, int frames)

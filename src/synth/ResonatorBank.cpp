@@ -1,6 +1,7 @@
 #include "src/synth/ResonatorBank.h"
 
 #include "Zolkit/sound/DenormalGuard.h"
+#include "Zolkit/sound/StereoChunks.h"
 
 namespace
 {
@@ -48,13 +49,7 @@ float ResonatorBank::getPeriod(int index) const
 void ResonatorBank::process(float* block, int frames)
 {
     DenormalGuard denormals;
-    while (frames > 0)
-    {
-        const int chunk = frames < lineFrames ? frames : lineFrames;
-        processChunk(block, chunk);
-        block += 2 * chunk;
-        frames -= chunk;
-    }
+    forEachStereoChunk(block, frames, lineFrames, [this](float* chunk, int n) { processChunk(chunk, n); });
 }
 
 namespace
