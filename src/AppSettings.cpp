@@ -10,11 +10,11 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/DrawerChoice.h"
-#include "src/GameSelector.h"
-#include "src/Instructions.h"
+#include "src/shell/GameSelector.h"
+#include "src/shell/Instructions.h"
 #include "src/KelvaraGlobalData.h"
-#include "src/TitleScreen.h"
-#include "src/games/KelvaraBallState.h"
+#include "src/shell/TitleScreen.h"
+#include "src/games/ball/KelvaraBallState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh --sanitize
+bash tools/build.sh --sanitize --werror
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_VIDEODRIVER=x11

@@ -108,8 +108,9 @@ TEST(LoadingScreenTest, TheGameResourcesLoadOnePerFrameAtlasesImagesThenFonts)
     for (int i = 0; i < remaining; ++i) {
         screen.draw(drawer, 0.0f);
         EXPECT_EQ(drawer->count("loadFont") + drawer->count("loadSingleImage"), 0);
-        if (i + 1 < remaining)
+        if (i + 1 < remaining) {
             EXPECT_TRUE(app.changes.empty()) << i;
+        }
     }
     ASSERT_EQ(app.changes.size(), 1u);
     EXPECT_EQ(app.changes[0].first, L"-start state-");

@@ -1,0 +1,35 @@
+#pragma once
+// The nine entries of the game selector, in its order: the series, the
+// campaign and the seven games, each with the state it leads to, its title
+// shot (and that picture's height) and the rules the instructions screen
+// shows. The selector, the instructions screen and the series read it.
+
+#include <string>
+#include <vector>
+
+struct GameCatalogueEntry
+{
+    const wchar_t* state;
+    const wchar_t* titleShot;
+    float titleShotHeight;
+    const wchar_t* rules;
+};
+
+class GameCatalogue
+{
+public:
+    static const int entryCount = 9;
+    static const int seriesEntry = 0;
+    static const int campaignEntry = 1;
+    static const int fightEntry = 2;
+    static const int ballEntry = 3;
+    // The first entry that is a single game.
+    static const int firstGameEntry = 2;
+
+    // Entry 0 to 8; anything else gives an entry of empty names.
+    static const GameCatalogueEntry& entry(int index);
+    // The entry leading to a state, or an entry of empty names.
+    static const GameCatalogueEntry& find(const std::wstring& state);
+    // The seven games' state names, in the selector's order.
+    static std::vector<std::wstring> gameStates();
+};
