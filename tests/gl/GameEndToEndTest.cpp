@@ -37,6 +37,7 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/fight/KelvaraFightState.h"
 #include "src/shell/GameCatalogue.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
@@ -224,6 +225,49 @@ void probeBall(const Frame& f, GameState& game)
     EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
 }
 
+// Fight: player 1 walks at the ball and pushes it away once it is near,
+// until the ball has moved off the centre.
+bool playFightAPush(GameState& game, const Pads& pads, int)
+{
+    auto* fight = dynamic_cast<KelvaraFightState*>(&game);
+    EXPECT_NE(fight, nullptr);
+    if (!fight)
+        return true;
+    const auto& p1 = *fight->getPlayers()[0];
+    const auto& b = *fight->getBalls()[0];
+    const float fromCentreX = b.position.x - 640.0f;
+    const float fromCentreY = b.position.y - 360.0f;
+    if (std::sqrt(fromCentreX * fromCentreX + fromCentreY * fromCentreY) > 30.0f)
+        return true;
+    const float dx = b.position.x - p1.position.x;
+    const float dy = b.position.y - p1.position.y;
+    const bool near = std::sqrt(dx * dx + dy * dy) < 250.0f;
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, near ? 0.0f : dx / 100.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, near ? 0.0f : dy / 100.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, near ? 1.0f : -1.0f);
+    return false;
+}
+
+// The white field, the ball in the middle, each piece in its corner with its
+// three red hearts under it.
+void probeFight(const Frame& f, GameState& game)
+{
+    auto* fight = dynamic_cast<KelvaraFightState*>(&game);
+    ASSERT_NE(fight, nullptr);
+    const auto& p1 = *fight->getPlayers()[0];
+    const auto& p2 = *fight->getPlayers()[1];
+    EXPECT_TRUE(f.white(20, 360)) << "no arena bars " << describe(f.at(20, 360));
+    EXPECT_TRUE(f.white(640, 600)) << describe(f.at(640, 600));
+    const auto& b = *fight->getBalls()[0];
+    EXPECT_TRUE(f.dark(b.position.x, b.position.y)) << "the ball " << describe(f.at(b.position.x, b.position.y));
+    EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
+    EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+    for (const auto* p : {&p1, &p2})
+        for (float dx : {-20.0f, 0.0f, 20.0f})
+            EXPECT_TRUE(f.reddish(p->position.x + dx, p->position.y + 44.0f))
+                << "a heart " << describe(f.at(p->position.x + dx, p->position.y + 44.0f));
+}
+
 // Plays this many frames with the pieces at rest.
 [[maybe_unused]] std::function<bool(GameState&, const Pads&, int)> playFor(int frames)
 {
@@ -231,6 +275,7 @@ void probeBall(const Frame& f, GameState& game)
 }
 
 const GameRow gameRows[] = {
+    {"Fight", GameCatalogue::fightEntry, L"KelvaraFightState", playFightAPush, probeFight},
     {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
 };
 
