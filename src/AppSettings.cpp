@@ -16,6 +16,7 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/fight/KelvaraFightState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -51,6 +52,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);

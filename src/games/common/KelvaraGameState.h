@@ -67,8 +67,7 @@ protected:
     void playClap();
 
     void drawBanner(Drawer& drawer, const TwoFloats& size);
-    // The same banner with a text of the game's own (the games that keep no
-    // banner text draw a literal).
+    // The banner with a fixed text, for the games that keep no banner text.
     void drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text);
     void drawPauseOverlay(Drawer& drawer, const TwoFloats& size);
     void drawClock(Drawer& drawer, const TwoFloats& size, float seconds, float y);
