@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,12 @@ struct GameRow
     // Called once on the 10th frame of the game with its picture.
     std::function<void(const Frame& frame, GameState& game)> probe;
 };
+
+// Names a row by its label in test output.
+void PrintTo(const GameRow& row, std::ostream* os)
+{
+    *os << row.label;
+}
 
 // Ball: player 1 walks behind the ball and pushes it to the right while it
 // has the energy, until the first goal.
