@@ -1,6 +1,5 @@
 #include "src/synth/VoiceLanes.h"
 
-#include <cfloat>
 #include <cstring>
 
 #include "src/synth/EnvelopeCurve.h"
@@ -33,8 +32,6 @@ inline F4 load(const float* p)
 inline void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
 inline bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-inline bool all(L4 m) { return (m[0] & m[1] & m[2] & m[3]) == -1; }
-
 inline I4 index(int f) { return I4{f, f, f, f}; }
 
 inline L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
@@ -42,31 +39,46 @@ inline L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
 // EnvelopeCurve::curve, per lane.
 inline F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
 
-// Wavetables::read at a phase per lane from each lane's own table.
-inline F4 readTables(const float* const* table, F4 phase)
+// Wavetables::read's index, fraction and wrap at a phase, per lane.
+inline I4 tableIndex(F4 phase, F4& frac)
 {
     I4 i = __builtin_convertvector(phase, I4); // truncation, as static_cast<int>
-    const F4 frac = phase - __builtin_convertvector(i, F4);
+    frac = phase - __builtin_convertvector(i, F4);
     i = i >= Wavetables::tableLength ? i - Wavetables::tableLength : i;
-    i = i < 0 ? I4{0, 0, 0, 0} : i;
-    const I4 j = i + 1;
-    const I4 next = j >= Wavetables::tableLength ? I4{0, 0, 0, 0} : j;
-    const F4 a = {table[0][i[0]], table[1][i[1]], table[2][i[2]], table[3][i[3]]};
-    const F4 b = {table[0][next[0]], table[1][next[1]], table[2][next[2]], table[3][next[3]]};
-    return (1.0f - frac) * a + frac * b;
+    return i < 0 ? I4{0, 0, 0, 0} : i;
 }
 
-struct LaneTables
+// The voice's oscillator mix at the current phases: Wavetables::read of the
+// saw and the square at phase 1, and of the saw at phase 2 where the lane
+// has a detuned saw. Each lane reads its band's records (Wavetables::bandRecords).
+inline F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
+                     bool anyDetuned)
 {
-    const float* saw[4];
-    const float* square[4];
-};
-
-// The voice's oscillator mix at the current phases.
-inline F4 oscillator(const LaneTables& t, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned)
-{
-    F4 s = (1.0f - waveAmount) * readTables(t.saw, phase1) + waveAmount * readTables(t.square, phase1);
-    const F4 withDetuned = s + detuned * readTables(t.saw, phase2);
+    F4 frac;
+    const I4 i = tableIndex(phase1, frac);
+    const F4 r0 = load(records[0] + 4 * i[0]);
+    const F4 r1 = load(records[1] + 4 * i[1]);
+    const F4 r2 = load(records[2] + 4 * i[2]);
+    const F4 r3 = load(records[3] + 4 * i[3]);
+    const F4 t0 = __builtin_shuffle(r0, r1, I4{0, 4, 1, 5});
+    const F4 t1 = __builtin_shuffle(r2, r3, I4{0, 4, 1, 5});
+    const F4 t2 = __builtin_shuffle(r0, r1, I4{2, 6, 3, 7});
+    const F4 t3 = __builtin_shuffle(r2, r3, I4{2, 6, 3, 7});
+    const F4 sawHere = __builtin_shuffle(t0, t1, I4{0, 1, 4, 5});
+    const F4 sawNext = __builtin_shuffle(t0, t1, I4{2, 3, 6, 7});
+    const F4 squareHere = __builtin_shuffle(t2, t3, I4{0, 1, 4, 5});
+    const F4 squareNext = __builtin_shuffle(t2, t3, I4{2, 3, 6, 7});
+    const F4 saw = (1.0f - frac) * sawHere + frac * sawNext;
+    const F4 square = (1.0f - frac) * squareHere + frac * squareNext;
+    const F4 s = (1.0f - waveAmount) * saw + waveAmount * square;
+    if (!anyDetuned)
+        return s;
+    F4 frac2;
+    const I4 k = tableIndex(phase2, frac2);
+    const F4 here = {records[0][4 * k[0]], records[1][4 * k[1]], records[2][4 * k[2]], records[3][4 * k[3]]};
+    const F4 next = {records[0][4 * k[0] + 1], records[1][4 * k[1] + 1], records[2][4 * k[2] + 1],
+                     records[3][4 * k[3] + 1]};
+    const F4 withDetuned = s + detuned * ((1.0f - frac2) * here + frac2 * next);
     return detuned > 0.0f ? withDetuned : s;
 }
 
@@ -88,7 +100,7 @@ void VoiceLanes::render(SimpleSynth* voices, int count, float* buffer, int frame
         SimpleSynth& voice = voices[v];
         if (!voice.playing)
             continue;
-        if (voice.canRenderGrouped())
+        if (voice.canRenderGrouped() && Wavetables::bandOf(voice.sawTable, voice.squareTable) >= 0)
         {
             group[inGroup++] = &voice;
             if (inGroup == lanes)
@@ -123,8 +135,7 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
     alignas(32) double state[9][lanes];
     alignas(16) float waveAmount[lanes], detuned[lanes], phase1[lanes], phase2[lanes];
     alignas(16) float increment1[lanes], increment2[lanes], distGain[lanes], level[lanes], velocity[lanes];
-    LaneTables tables;
-    const float* fallbackTable = Wavetables::sawTable(0);
+    const float* records[lanes];
 
     for (int l = 0; l < lanes; ++l)
     {
@@ -141,7 +152,7 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
                 state[k][l] = 0.0;
             waveAmount[l] = detuned[l] = phase1[l] = phase2[l] = increment1[l] = increment2[l] = 0.0f;
             distGain[l] = level[l] = velocity[l] = 0.0f;
-            tables.saw[l] = tables.square[l] = fallbackTable;
+            records[l] = Wavetables::bandRecords(0);
             continue;
         }
         const SimpleSynth::BlockTimes t = s->blockTimes();
@@ -185,8 +196,7 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
         distGain[l] = s->distGain;
         level[l] = s->level;
         velocity[l] = s->velocity;
-        tables.saw[l] = s->sawTable;
-        tables.square[l] = s->squareTable;
+        records[l] = Wavetables::bandRecords(Wavetables::bandOf(s->sawTable, s->squareTable));
         // A grouped voice has no start offset left: it begins on frame 0.
         s->waitingForOffset = false;
     }
@@ -204,6 +214,7 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
     F4 phase1V = load(phase1), phase2V = load(phase2);
     const F4 increment1V = load(increment1), increment2V = load(increment2);
     const F4 waveAmountV = load(waveAmount), detunedV = load(detuned);
+    const bool anyDetuned = detuned[0] > 0.0f || detuned[1] > 0.0f || detuned[2] > 0.0f || detuned[3] > 0.0f;
     I4 aliveV;
     std::memcpy(&aliveV, alive, sizeof aliveV);
     float lastCutoff[lanes] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -281,7 +292,7 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
         for (int f = 0; f < most; ++f)
         {
             const I4 on = index(f) < renderedNow;
-            store(signals[f], oscillator(tables, phase1V, phase2V, waveAmountV, detunedV));
+            store(signals[f], oscillator(records, phase1V, phase2V, waveAmountV, detunedV, anyDetuned));
             const F4 next1 = phase1V + increment1V;
             const F4 next2 = phase2V + increment2V;
             phase1V = on ? (next1 > 1024.0f ? next1 - 1024.0f : next1) : phase1V;
@@ -303,9 +314,8 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
         std::memcpy(&s.o2, state[6], sizeof(D4));
         std::memcpy(&s.o3, state[7], sizeof(D4));
         std::memcpy(&s.x, state[8], sizeof(D4));
-        L4 finite = {-1, -1, -1, -1};
+        F4 finite = {0.0f, 0.0f, 0.0f, 0.0f}; // stays 0 while every output is a finite float
         const double sixth = static_cast<double>(0.16666667f);
-        const D4 floatMax = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
         for (int f = 0; f < most; ++f)
         {
             D4 c = __builtin_convertvector(load(cutoffs[f]), D4);
@@ -345,12 +355,15 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
                 s.o3 = on ? y3 : s.o3;
                 s.y4 = on ? y4 : s.y4;
             }
-            // A value that is not finite, or too large for a float, reaches
-            // the last stage within the frame (p > 0 carries it through).
-            finite &= (s.y4 <= floatMax) & (s.y4 >= -floatMax);
-            store(filtered[f], __builtin_convertvector(s.y4, F4));
+            // A value that stops being finite anywhere in the ladder makes
+            // the last stage infinite or NaN in the same frame, and one too
+            // large for a float is infinite as a float: either turns the
+            // sum into NaN (the scalar filter's guards would have acted).
+            const F4 out = __builtin_convertvector(s.y4, F4);
+            finite += out * 0.0f;
+            store(filtered[f], out);
         }
-        if (!all(finite))
+        if (finite[0] != 0.0f || finite[1] != 0.0f || finite[2] != 0.0f || finite[3] != 0.0f)
         {
             // Rare: redo the chunk with the scalar filter from its untouched state.
             for (int l = 0; l < count; ++l)
@@ -409,14 +422,31 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
                 th[l] = SynthTanh::tanh(g[l]);
             const F4 v = th * load(amplitudes[f]) * levelV * 0.25f * velocityV;
             float* frame = buffer + 2 * (from + f);
-            for (int l = 0; l < count; ++l)
+            float left = frame[0], right = frame[1];
+            if (f < least && count == lanes)
             {
-                if (f < rendered[l])
+                left += v[0];
+                right += v[0];
+                left += v[1];
+                right += v[1];
+                left += v[2];
+                right += v[2];
+                left += v[3];
+                right += v[3];
+            }
+            else
+            {
+                for (int l = 0; l < count; ++l)
                 {
-                    frame[0] += v[l];
-                    frame[1] += v[l];
+                    if (f < rendered[l])
+                    {
+                        left += v[l];
+                        right += v[l];
+                    }
                 }
             }
+            frame[0] = left;
+            frame[1] = right;
         }
     }
 
