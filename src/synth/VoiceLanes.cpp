@@ -4,7 +4,7 @@
 
 #include "src/synth/EnvelopeCurve.h"
 #include "src/synth/SimpleSynth.h"
-#include "src/synth/SynthTanh.h"
+#include "src/synth/TanhLanes.h"
 #include "src/synth/Wavetables.h"
 
 // Four-wide vectors of the compiler's vector extension: element-wise IEEE
@@ -88,6 +88,8 @@ struct FilterLanes
     D4 y1, y2, y3, y4, x0, o1, o2, o3, x;
 };
 }
+
+VoiceLanes::VoiceLanes() : tanhLanes(TanhLanes::available()) {}
 
 void VoiceLanes::render(SimpleSynth* voices, int count, float* buffer, int frames)
 {
@@ -414,13 +416,11 @@ void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer
         // voice order.
         const F4 distGainV = load(distGain), levelV = load(level), velocityV = load(velocity);
         for (int f = 0; f < most; ++f)
+            store(filtered[f], distGainV * load(filtered[f]));
+        TanhLanes::apply(filtered[0], filtered[0], most * lanes, tanhLanes);
+        for (int f = 0; f < most; ++f)
         {
-            const F4 y = load(filtered[f]);
-            const F4 g = distGainV * y;
-            F4 th;
-            for (int l = 0; l < lanes; ++l)
-                th[l] = SynthTanh::tanh(g[l]);
-            const F4 v = th * load(amplitudes[f]) * levelV * 0.25f * velocityV;
+            const F4 v = load(filtered[f]) * load(amplitudes[f]) * levelV * 0.25f * velocityV;
             float* frame = buffer + 2 * (from + f);
             float left = frame[0], right = frame[1];
             if (f < least && count == lanes)

@@ -16,6 +16,9 @@ public:
     static constexpr int lanes = 4;
     static constexpr int chunkFrames = 128;
 
+    // Main thread (it may run TanhLanes' start-up check).
+    VoiceLanes();
+
     // Adds the playing voices of a row to an interleaved stereo block, in
     // voice order.
     void render(SimpleSynth* voices, int count, float* buffer, int frames);
@@ -29,4 +32,5 @@ private:
     alignas(32) float cutoffs[chunkFrames][lanes];
     alignas(32) float signals[chunkFrames][lanes];
     alignas(32) float filtered[chunkFrames][lanes];
+    bool tanhLanes; // TanhLanes::available()
 };
