@@ -1,6 +1,7 @@
 #include "src/synth/GrainDelay.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Zolkit/Random.h"
 #include "Zolkit/sound/DenormalGuard.h"
@@ -210,6 +211,58 @@ void GrainDelay::processChunk(float* block, int frames)
 
 namespace
 {
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+inline F4 load4(const float* p)
+{
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Frames j to j + 3 of one grain at speed 2 (step 4 in halves) or 0.5
+// (step 1), from read and window positions in halves: the window, gain
+// and buffer values each frame reads, gathered by shuffles, then the same
+// products and sums as one frame at a time. False, with nothing done, when
+// the loads would leave the tables or the window needs its clamp.
+inline bool fourFrames(const float* window, const float* gains, const float* bufL, const float* bufR,
+                       float* block, int j, int read, int win, int step)
+{
+    const int i = read >> 1;
+    const int m = win >> 1;
+    F4 w, left, right;
+    if (step == 4)
+    {
+        // Read indices i, i + 2, i + 4, i + 6; window m, m - 2, m - 4, m - 6.
+        if (i + 8 > GrainDelay::bufferFrames || m - 6 < 0 || m + 2 > GrainDelay::bufferFrames - 1)
+            return false;
+        w = __builtin_shuffle(load4(window + m - 6), load4(window + m - 2), I4{6, 4, 2, 0});
+        left = __builtin_shuffle(load4(bufL + i), load4(bufL + i + 4), I4{0, 2, 4, 6});
+        right = __builtin_shuffle(load4(bufR + i), load4(bufR + i + 4), I4{0, 2, 4, 6});
+    }
+    else
+    {
+        // Each index holds for two frames: which two depends on the parity.
+        if (i + 4 > GrainDelay::bufferFrames || m - 3 < 0 || m + 1 > GrainDelay::bufferFrames - 1)
+            return false;
+        const F4 b = load4(window + m - 3); // w[m - 3] .. w[m]
+        w = (win & 1) ? __builtin_shuffle(b, I4{3, 3, 2, 2}) : __builtin_shuffle(b, I4{3, 2, 2, 1});
+        const I4 pick = (read & 1) ? I4{0, 1, 1, 2} : I4{0, 0, 1, 1};
+        left = __builtin_shuffle(load4(bufL + i), pick);
+        right = __builtin_shuffle(load4(bufR + i), pick);
+    }
+    w = w * load4(gains + j);
+    const F4 l = w * left;
+    const F4 r = w * right;
+    float* out = block + 2 * j;
+    store4(out, load4(out) + __builtin_shuffle(l, r, I4{0, 4, 1, 5}));
+    store4(out + 4, load4(out + 4) + __builtin_shuffle(l, r, I4{2, 6, 3, 7}));
+    return true;
+}
+
 // Whether a position steps exactly in halves: a multiple of 0.5 well inside
 // the range where floats hold every half.
 inline bool inHalves(float x)
@@ -281,7 +334,19 @@ bool GrainDelay::renderGrainStepped(Grain& grain, float* __restrict block, int f
         int run = (wrap - 1 - read) / step + 1;
         if (run > last - j)
             run = last - j;
-        for (int n = 0; n < run; ++n, ++j)
+        const int runEnd = j + run;
+        if (step == 4 || step == 1)
+        {
+            // The engine's speeds 2 and 0.5: four frames at a time, each
+            // lane doing the frame's own multiplications and additions.
+            while (j + 4 <= runEnd && fourFrames(window, gains, bufL, bufR, block, j, read, win, step))
+            {
+                j += 4;
+                read += 4 * step;
+                win -= 4 * step;
+            }
+        }
+        for (; j < runEnd; ++j)
         {
             const int wi = (win < lastWindow ? win : lastWindow) >> 1;
             const float w = window[wi] * gains[j];

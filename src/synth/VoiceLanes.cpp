@@ -89,7 +89,13 @@ struct FilterLanes
 };
 }
 
-VoiceLanes::VoiceLanes() : tanhLanes(TanhLanes::available()) {}
+VoiceLanes::VoiceLanes() : tanhLanes(TanhLanes::available())
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    avx2 = __builtin_cpu_supports("avx2");
+#endif
+}
 
 void VoiceLanes::render(SimpleSynth* voices, int count, float* buffer, int frames)
 {
@@ -123,7 +129,30 @@ void VoiceLanes::render(SimpleSynth* voices, int count, float* buffer, int frame
         renderGroup(group, inGroup, buffer, frames);
 }
 
+#if defined(__x86_64__)
+// The same steps compiled for processors with AVX2, where the four-lane
+// double vectors are one register each.
+__attribute__((target("avx2"))) void VoiceLanes::renderGroupAvx2(SimpleSynth* const* group, int count,
+                                                                 float* buffer, int frames)
+{
+    renderLanes(group, count, buffer, frames);
+}
+#endif
+
 void VoiceLanes::renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames)
+{
+#if defined(__x86_64__)
+    if (avx2)
+    {
+        renderGroupAvx2(group, count, buffer, frames);
+        return;
+    }
+#endif
+    renderLanes(group, count, buffer, frames);
+}
+
+inline __attribute__((always_inline)) void VoiceLanes::renderLanes(SimpleSynth* const* group, int count,
+                                                                   float* buffer, int frames)
 {
     // Per-lane constants of the block (SimpleSynth::blockTimes and the
     // parameters), and the lane state. Unused lanes are dead from the start

@@ -25,6 +25,8 @@ public:
 
 private:
     void renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames);
+    void renderGroupAvx2(SimpleSynth* const* group, int count, float* buffer, int frames);
+    void renderLanes(SimpleSynth* const* group, int count, float* buffer, int frames);
 
     // Per chunk, frame-major: [frame][lane].
     alignas(32) float envTimes[chunkFrames][lanes];
@@ -33,4 +35,5 @@ private:
     alignas(32) float signals[chunkFrames][lanes];
     alignas(32) float filtered[chunkFrames][lanes];
     bool tanhLanes; // TanhLanes::available()
+    bool avx2 = false;
 };
