@@ -292,6 +292,12 @@ void OssmereSounder::renderBlock(float* out, int frames)
     bitCrusher.process(out, frames);
     resonators.process(out, frames);
 
+    // The last step doubles the mix, which at full load goes well beyond the
+    // device's -1..1: the result is clamped there, and nothing below full
+    // scale changes.
     for (int j = 0; j < samples; ++j)
-        out[j] *= 2.0f;
+    {
+        const float v = out[j] * 2.0f;
+        out[j] = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+    }
 }

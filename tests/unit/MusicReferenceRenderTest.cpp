@@ -3,8 +3,10 @@
 // and reduced to a hash of the exact float bits. Any change to the engine
 // that is meant to keep the sound (a faster render, say) must keep these
 // hashes; a change that alters the sound must say so and record new ones.
-// Each render is also hashed as clamped to -1..1, the device's range, so
-// that a clamp after the last step can be shown to change nothing else.
+// The engine clamps its output to -1..1, the device's range. The hashes of
+// the renders as they were before that clamp, clamped afterwards by the
+// test, were recorded with them; the engine now gives exactly those, so the
+// clamp changed the samples beyond full scale and nothing else.
 // The hashes were recorded on x86-64 with Debian's glibc (whose exp and tanh
 // the voices and the delay call); another maths library may round a last
 // bit differently.
@@ -55,6 +57,7 @@ struct Reference
     SampleHash clamped;
     float peak = 0.0f;
     std::size_t beyondFullScale = 0;
+    std::size_t atFullScale = 0;
 
     void add(const std::vector<float>& block)
     {
@@ -66,6 +69,8 @@ struct Reference
                 peak = std::fabs(s);
             if (s > 1.0f || s < -1.0f)
                 ++beyondFullScale;
+            if (s == 1.0f || s == -1.0f)
+                ++atFullScale;
             s = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
         }
         clamped.add(limited.data(), limited.size());
@@ -138,23 +143,30 @@ Reference renderMatch()
 }
 }
 
+// Before the clamp (for the record): busiest 0x9e0b470d07420569 with a peak
+// above 2, the match 0xf5ca1360b4a18a45 with a peak above 1.
 TEST(MusicReferenceRender, BusiestLoadKeepsItsSamples)
 {
     Reference ref = renderBusiest();
     EXPECT_EQ(ref.raw.samples(), 2u * 4096u * 48u);
-    EXPECT_EQ(ref.raw.value(), 0x9e0b470d07420569ull) << std::hex << ref.raw.value();
-    EXPECT_EQ(ref.clamped.value(), 0xa0213bfba42fd8b5ull) << std::hex << ref.clamped.value();
-    // The busiest load goes far beyond full scale (the last step doubles).
-    EXPECT_GT(ref.peak, 2.0f);
-    EXPECT_GT(ref.beyondFullScale, 10000u);
+    EXPECT_EQ(ref.raw.value(), 0xa0213bfba42fd8b5ull) << std::hex << ref.raw.value();
+    EXPECT_EQ(ref.clamped.value(), ref.raw.value());
 }
 
 TEST(MusicReferenceRender, MatchCallsKeepTheirSamples)
 {
     Reference ref = renderMatch();
     EXPECT_EQ(ref.raw.samples(), 2u * 735u * 420u);
-    EXPECT_EQ(ref.raw.value(), 0xf5ca1360b4a18a45ull) << std::hex << ref.raw.value();
-    EXPECT_EQ(ref.clamped.value(), 0x8f824a3af79866ddull) << std::hex << ref.clamped.value();
-    EXPECT_GT(ref.peak, 1.0f);
-    EXPECT_GT(ref.beyondFullScale, 100u);
+    EXPECT_EQ(ref.raw.value(), 0x8f824a3af79866ddull) << std::hex << ref.raw.value();
+    EXPECT_EQ(ref.clamped.value(), ref.raw.value());
+}
+
+TEST(MusicReferenceRender, BusiestLoadStaysWithinFullScale)
+{
+    // Four pads, thirty-two voices and a clap every block would reach 2.5
+    // after the doubling; the device gets -1..1, many samples at the limit.
+    Reference ref = renderBusiest();
+    EXPECT_EQ(ref.beyondFullScale, 0u);
+    EXPECT_LE(ref.peak, 1.0f);
+    EXPECT_GT(ref.atFullScale, 10000u);
 }
