@@ -37,10 +37,10 @@ inline I4 index(int f) { return I4{f, f, f, f}; }
 inline L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
 
 // EnvelopeCurve::curve, per lane.
-inline F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
+inline __attribute__((always_inline)) F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
 
 // Wavetables::read's index, fraction and wrap at a phase, per lane.
-inline I4 tableIndex(F4 phase, F4& frac)
+inline __attribute__((always_inline)) I4 tableIndex(F4 phase, F4& frac)
 {
     I4 i = __builtin_convertvector(phase, I4); // truncation, as static_cast<int>
     frac = phase - __builtin_convertvector(i, F4);
@@ -51,7 +51,7 @@ inline I4 tableIndex(F4 phase, F4& frac)
 // The voice's oscillator mix at the current phases: Wavetables::read of the
 // saw and the square at phase 1, and of the saw at phase 2 where the lane
 // has a detuned saw. Each lane reads its band's records (Wavetables::bandRecords).
-inline F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
+inline __attribute__((always_inline)) F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
                      bool anyDetuned)
 {
     F4 frac;
