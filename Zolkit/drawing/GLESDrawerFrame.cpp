@@ -17,6 +17,7 @@ void GLESDrawer::uploadProjection()
 
 void GLESDrawer::beginFrame()
 {
+    flushSprites();
     if (clearEachFrame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     modelview.current.setIdentity();
@@ -25,6 +26,7 @@ void GLESDrawer::beginFrame()
 
 void GLESDrawer::endFrame()
 {
+    flushSprites();
     boundTexture = 0;
     modelview.reset();
     text.endFrame();
@@ -37,6 +39,7 @@ void GLESDrawer::setClearEachFrame(bool clear)
 
 void GLESDrawer::readScreenPixels(std::vector<unsigned char>& out)
 {
+    flushSprites();
     int width = (int)windowSize.x;
     int height = (int)windowSize.y;
     std::size_t n = (std::size_t)height * (std::size_t)width * 3;
@@ -68,6 +71,7 @@ void GLESDrawer::rotate(float angle, const TwoFloats& pivot)
 
 void GLESDrawer::setDrawingArea(const TwoFloats& position, const TwoFloats& size)
 {
+    flushSprites();
     float vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
     int h = (int)(vh * (size.y / areaSize.y));
     int w = (int)(vw * (size.x / areaSize.x));
@@ -80,6 +84,7 @@ void GLESDrawer::setDrawingArea(const TwoFloats& position, const TwoFloats& size
 
 void GLESDrawer::resetDrawingArea()
 {
+    flushSprites();
     glViewport((GLint)viewport[0], (GLint)viewport[1], (GLsizei)viewport[2], (GLsizei)viewport[3]);
     projection.current.setOrtho(0.0f, areaSize.x, areaSize.y, 0.0f);
     uploadProjection();
@@ -87,6 +92,7 @@ void GLESDrawer::resetDrawingArea()
 
 void GLESDrawer::drawToFrameBuffer()
 {
+    flushSprites();
     if (contextHasFrameBuffers())
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     modelview.current.setIdentity();
@@ -99,6 +105,7 @@ void GLESDrawer::drawToFrameBuffer()
 
 void GLESDrawer::drawToScreen()
 {
+    flushSprites();
     if (contextHasFrameBuffers())
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     resetDrawingArea();

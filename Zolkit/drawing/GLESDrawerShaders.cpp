@@ -55,6 +55,7 @@ const ShaderProgram* GLESDrawer::findShader(const std::wstring& name) const
 bool GLESDrawer::loadShader(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                             const std::wstring& name)
 {
+    flushSprites();
     ZLOG(prefix << L"Loading shader " << name);
     if (!canSupport(Shaders))
     {
@@ -161,6 +162,7 @@ bool GLESDrawer::loadShader(const std::wstring& vertexSource, const std::wstring
 
 void GLESDrawer::useShader(const std::wstring& name)
 {
+    flushSprites();
     currentShaderName = name.empty() ? std::wstring(defaultShaderName) : name;
     currentShader = nullptr;
     glUseProgram(selectedShader().program);
@@ -168,6 +170,7 @@ void GLESDrawer::useShader(const std::wstring& name)
 
 void GLESDrawer::addShaderUniform(const std::wstring& uniformName)
 {
+    flushSprites();
     ShaderProgram& shader = selectedShader();
     shader.uniforms[uniformName] = glGetUniformLocation(shader.program, utf8(uniformName).c_str());
     projection.current.setOrtho(0.0f, areaSize.x, areaSize.y, 0.0f);
@@ -178,6 +181,7 @@ void GLESDrawer::addShaderUniform(const std::wstring& uniformName)
 
 void GLESDrawer::setShaderUniform(const std::wstring& uniformName, float value)
 {
+    flushSprites();
     ShaderProgram& shader = selectedShader();
     auto it = shader.uniforms.find(uniformName);
     if (it == shader.uniforms.end())
@@ -187,6 +191,7 @@ void GLESDrawer::setShaderUniform(const std::wstring& uniformName, float value)
 
 void GLESDrawer::releaseShader(const std::wstring& name)
 {
+    flushSprites();
     ZLOG(prefix << L"Releasing shader " << name);
     auto it = shaderPrograms.find(name);
     if (it == shaderPrograms.end())
@@ -202,6 +207,7 @@ void GLESDrawer::releaseShader(const std::wstring& name)
 
 void GLESDrawer::setBlendMode(int mode)
 {
+    flushSprites();
     if (mode == 0)
     {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -42,6 +42,7 @@ class GLESDrawerTest : public GLESDrawerFixture
 protected:
     void expectColour(int x, int y, int r, int g, int b, int tolerance = 2)
     {
+        drawer.flushSprites(); // the window is read behind the drawer's back
         std::array<int, 3> p = gl.pixel(x, y);
         EXPECT_NEAR(p[0], r, tolerance) << "red at " << x << "," << y;
         EXPECT_NEAR(p[1], g, tolerance) << "green at " << x << "," << y;
