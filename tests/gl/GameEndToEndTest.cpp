@@ -74,6 +74,28 @@ public:
         if (onEndFrame)
             onEndFrame();
     }
+
+    // Draws the state's picture again with its sprites gathered and with
+    // each drawn at once; the number of pixels in which the two differ.
+    int pixelsDifferingGatheredOrNot(GameState& state)
+    {
+        std::vector<unsigned char> rgb[2];
+        for (int gathered = 0; gathered < 2; ++gathered)
+        {
+            setSpriteBatching(gathered == 1);
+            GLESDrawer::beginFrame();
+            state.draw(self, 1.0f);
+            readScreenPixels(rgb[gathered]);
+            GLESDrawer::endFrame();
+        }
+        setSpriteBatching(true);
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb[0].size() && i + 2 < rgb[1].size(); i += 3)
+            n += rgb[0][i] != rgb[1][i] || rgb[0][i + 1] != rgb[1][i + 1] || rgb[0][i + 2] != rgb[1][i + 2];
+        return rgb[0].size() == rgb[1].size() ? n : -1;
+    }
+
+    std::shared_ptr<Drawer> self; // this drawer, as states are handed it
 };
 
 // One read-back frame, probed in drawing-area units (1280 x 720 here).
@@ -424,6 +446,7 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
     app.init(params);
     ASSERT_FALSE(app.isQuitRequested());
     ASSERT_TRUE(drawer);
+    drawer->self = drawer;
     ASSERT_EQ(app.getNumJoysticks(), 2);
     auto data = std::dynamic_pointer_cast<KelvaraGlobalData>(app.getGlobalData());
     ASSERT_TRUE(data);
@@ -472,6 +495,11 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
         Frame f(*drawer, name);
         if (!shots.empty())
             f.save(shots);
+        // The same picture whether the drawer gathers its sprites or not.
+        if (const auto& state = app.getCurrentState())
+        {
+            EXPECT_EQ(drawer->pixelsDifferingGatheredOrNot(*state), 0) << name;
+        }
         return f;
     };
 
@@ -777,6 +805,7 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
     EXPECT_TRUE(log.contains(std::wstring(L"SDL2_0Application: New state created: ") + row.state));
     drawer->onBeginFrame = nullptr;
     drawer->onEndFrame = nullptr;
+    drawer->self.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameEndToEnd, ::testing::ValuesIn(gameRows),
