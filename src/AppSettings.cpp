@@ -16,6 +16,7 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -50,6 +51,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
