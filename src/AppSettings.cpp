@@ -12,6 +12,7 @@
 #include "src/DrawerChoice.h"
 #include "src/shell/GameSelector.h"
 #include "src/shell/Instructions.h"
+#include "src/shell/MetaSeriesState.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
@@ -54,6 +55,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
         application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);

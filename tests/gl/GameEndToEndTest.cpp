@@ -4,7 +4,9 @@
 // instructions screen left by both triggers, the game played until its row
 // says it has seen enough (Ball: the first goal), pause, back to the title
 // screen, quit. Two virtual pads stand in for the controllers; the screens are
-// checked by probing pixels read back from the shader drawer.
+// checked by probing pixels read back from the shader drawer. A second test
+// opens the series from the selector's first entry and follows it to its
+// first game's instructions.
 //
 // KELVARA_E2E_SHOTS=<folder> also saves the probed frames there as PNGs.
 
@@ -41,6 +43,7 @@
 #include "src/games/fight/KelvaraFightState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/shell/GameCatalogue.h"
+#include "src/shell/MetaSeriesState.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -182,6 +185,162 @@ struct Pads
         }
     }
 };
+
+// The real program with two virtual pads as players 1 and 2, in a small
+// window, and the bookkeeping of a run through its screens: after every
+// finished frame the test's step function sees the current state and whether
+// the frame shows it.
+class PadSession
+{
+public:
+    // Attaches the pads, binds them when needed, starts the program. A fatal
+    // failure in here ends the test (check HasFatalFailure).
+    void start()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const char* shotsEnv = std::getenv("KELVARA_E2E_SHOTS");
+        shots = shotsEnv ? shotsEnv : "";
+
+        // Other tests' windows may share the X server and take the focus; the
+        // pads must still reach this window.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // Both pads attached before the application opens its joysticks.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        SDL_JoystickID ids[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const int device = attachVirtualController(i == 0 ? "Virtual pad one" : "Virtual pad two");
+            ASSERT_GE(device, 0) << SDL_GetError();
+            ids[i] = SDL_JoystickGetDeviceInstanceID(device);
+        }
+        // The default bindings expect the pads as joysticks 0 and 1; when this
+        // process has made pads before, bind players 1 and 2 to the numbers
+        // these got, and players 3 and 4 away from them (their defaults would
+        // otherwise read these pads too, and four ready slots are not two
+        // players).
+        if (ids[0] != 0 || ids[1] != 1)
+        {
+            std::filesystem::create_directories(home.configDir() + "/Kelvara Series");
+            std::ofstream out(home.configDir() + "/Kelvara Series/keyconfig.txt", std::ios::binary);
+            for (int i = 0; i < 4; ++i)
+            {
+                const std::string p = "P" + std::to_string(i + 1);
+                const std::string j = "Joy" + std::to_string(i < 2 ? ids[i] : ids[1] + i);
+                out << p << "Up " << j << "Up\n" << p << "Down " << j << "Down\n" << p << "Left " << j << "Left\n"
+                    << p << "Right " << j << "Right\n" << p << "Attract " << j << "LeftTrigger\n" << p << "Repel "
+                    << j << "RightTrigger\n";
+            }
+            out << "Action Joy" << ids[0] << "Button10\nEscape Joy" << ids[0] << "Button5\n";
+        }
+
+        // Made after the bindings file: the application reads it when made.
+        app = std::make_unique<SDL2_0Application>();
+        app->setDrawerFactory([this](const std::wstring&) {
+            drawer = std::make_shared<ProbingDrawer>();
+            return std::static_pointer_cast<Drawer>(drawer);
+        });
+        CmdLineParams params(
+            {L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight)});
+        app->init(params);
+        ASSERT_FALSE(app->isQuitRequested());
+        ASSERT_TRUE(drawer);
+        ASSERT_EQ(app->getNumJoysticks(), 2);
+        data = std::dynamic_pointer_cast<KelvaraGlobalData>(app->getGlobalData());
+        ASSERT_TRUE(data);
+        pads.pads[0] = SDL_JoystickFromInstanceID(ids[0]);
+        pads.pads[1] = SDL_JoystickFromInstanceID(ids[1]);
+        ASSERT_NE(pads.pads[0], nullptr);
+        ASSERT_NE(pads.pads[1], nullptr);
+    }
+
+    // Runs the program until it quits; onFrame is called after every frame
+    // that has a current state, with settled false while the frame still
+    // holds the picture of a state that has since handed over. A fatal
+    // failure or 100 seconds end the run.
+    void run(const std::function<void(GameState* current, const std::wstring& name, bool settled)>& onFrame)
+    {
+        const Uint32 deadline = SDL_GetTicks() + 100000;
+        std::wstring drawnState; // the state whose picture the frame holds
+        drawer->onBeginFrame = [&]() {
+            const auto& state = app->getCurrentState();
+            drawnState = state ? state->getName() : L"";
+        };
+        drawer->onEndFrame = [&]() {
+            if (::testing::Test::HasFatalFailure())
+            {
+                app->quit();
+                return;
+            }
+            if (SDL_GetTicks() > deadline)
+            {
+                ADD_FAILURE() << "timed out; last step " << (reached.empty() ? "none" : reached.back());
+                app->quit();
+                return;
+            }
+            ++framesInStep;
+            GameState* current = app->getCurrentState().get();
+            if (!current)
+                return;
+            const std::wstring name = current->getName();
+            onFrame(current, name, drawnState == name);
+        };
+        app->run();
+        drawer->onBeginFrame = nullptr;
+        drawer->onEndFrame = nullptr;
+    }
+
+    // A step reached: its label is kept, the frame count starts again.
+    void reach(const char* label)
+    {
+        framesInStep = 0;
+        reached.push_back(label);
+    }
+
+    // The frame on screen, also saved under KELVARA_E2E_SHOTS when set.
+    Frame look(const std::string& name) const
+    {
+        Frame f(*drawer, name);
+        if (!shots.empty())
+            f.save(shots);
+        return f;
+    }
+
+    TempHome home;
+    LogCapture log;
+    std::unique_ptr<SDL2_0Application> app;
+    std::shared_ptr<ProbingDrawer> drawer;
+    std::shared_ptr<KelvaraGlobalData> data;
+    Pads pads{{nullptr, nullptr}};
+    std::vector<std::string> reached;
+    int framesInStep = 0;
+
+private:
+    std::string shots;
+};
+
+// A game's title shot with its top left corner at (x, y): the game's name in
+// large dark letters across the foot of the picture (each shot is 410 wide,
+// its height is the catalogue's).
+void probeTitleShot(const Frame& f, float x, float y, const std::wstring& game)
+{
+    const float foot = y + GameCatalogue::find(game).titleShotHeight;
+    EXPECT_GT(f.darkCount(x + 40, foot - 110, x + 370, foot - 32), 150) << "the name on the title shot";
+    // Above the picture: the screen's white.
+    EXPECT_TRUE(f.white(x + 205, y - 6)) << describe(f.at(x + 205, y - 6));
+}
+
+// The instructions screen of a game for two players: the pieces of players 1
+// and 2 at the bottom, none for 3 and 4, the game's title shot at the top
+// left and the rules in black text below the controls picture.
+void probeInstructions(const Frame& f, const std::wstring& game)
+{
+    EXPECT_TRUE(f.reddish(112 + 20, 656)) << describe(f.at(132, 656));
+    EXPECT_TRUE(f.bluish(485 + 20, 656)) << describe(f.at(505, 656));
+    EXPECT_TRUE(f.white(859 + 20, 656)) << describe(f.at(879, 656));
+    EXPECT_TRUE(f.white(1232 + 20, 656));
+    probeTitleShot(f, 64, 12, game);
+    EXPECT_GT(f.darkCount(566, 419, 1248, 560), 100);
+}
 
 // One game reached from the selector and played a little.
 struct GameRow
@@ -377,84 +536,27 @@ class GameEndToEnd : public ::testing::TestWithParam<GameRow>
 TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
 {
     const GameRow& row = GetParam();
-    TempHome home;
-    LogCapture log;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const char* shotsEnv = std::getenv("KELVARA_E2E_SHOTS");
-    const std::string shots = shotsEnv ? shotsEnv : "";
-
-    // Other tests' windows may share the X server and take the focus; the
-    // pads must still reach this window.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Both pads attached before the application opens its joysticks.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    SDL_JoystickID ids[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        const int device = attachVirtualController(i == 0 ? "Virtual pad one" : "Virtual pad two");
-        ASSERT_GE(device, 0) << SDL_GetError();
-        ids[i] = SDL_JoystickGetDeviceInstanceID(device);
-    }
-    // The default bindings expect the pads as joysticks 0 and 1; when this
-    // process has made pads before, bind players 1 and 2 to the numbers these
-    // got, and players 3 and 4 away from them (their defaults would otherwise
-    // read these pads too, and four ready slots are not two players).
-    if (ids[0] != 0 || ids[1] != 1)
-    {
-        std::filesystem::create_directories(home.configDir() + "/Kelvara Series");
-        std::ofstream out(home.configDir() + "/Kelvara Series/keyconfig.txt", std::ios::binary);
-        for (int i = 0; i < 4; ++i)
-        {
-            const std::string p = "P" + std::to_string(i + 1);
-            const std::string j = "Joy" + std::to_string(i < 2 ? ids[i] : ids[1] + i);
-            out << p << "Up " << j << "Up\n" << p << "Down " << j << "Down\n" << p << "Left " << j << "Left\n"
-                << p << "Right " << j << "Right\n" << p << "Attract " << j << "LeftTrigger\n" << p << "Repel " << j
-                << "RightTrigger\n";
-        }
-        out << "Action Joy" << ids[0] << "Button10\nEscape Joy" << ids[0] << "Button5\n";
-    }
-
-    SDL2_0Application app;
-    std::shared_ptr<ProbingDrawer> drawer;
-    app.setDrawerFactory([&drawer](const std::wstring&) {
-        drawer = std::make_shared<ProbingDrawer>();
-        return std::static_pointer_cast<Drawer>(drawer);
-    });
-    CmdLineParams params({L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight)});
-    app.init(params);
-    ASSERT_FALSE(app.isQuitRequested());
-    ASSERT_TRUE(drawer);
-    ASSERT_EQ(app.getNumJoysticks(), 2);
-    auto data = std::dynamic_pointer_cast<KelvaraGlobalData>(app.getGlobalData());
-    ASSERT_TRUE(data);
-
-    SDL_Joystick* pads[2] = {SDL_JoystickFromInstanceID(ids[0]), SDL_JoystickFromInstanceID(ids[1])};
-    ASSERT_NE(pads[0], nullptr);
-    ASSERT_NE(pads[1], nullptr);
-    const Pads gamePads{{pads[0], pads[1]}};
+    PadSession session;
+    session.start();
+    if (HasFatalFailure())
+        return;
+    KelvaraGlobalData* data = session.data.get();
+    const Pads& gamePads = session.pads;
     auto shotName = [&row](const std::string& base) { return std::string(row.label) + "-" + base; };
 
     Step step = Step::Loading;
-    std::vector<std::string> reached;
-    std::wstring drawnState; // the state whose picture the frame holds
-    int framesInStep = 0;
+    const int& framesInStep = session.framesInStep;
     int moves = 0;
     bool stickOut = false;
     int darkBeforePause = -1;
-    const Uint32 deadline = SDL_GetTicks() + 100000;
 
     auto next = [&](Step s, const char* label) {
         step = s;
-        framesInStep = 0;
         moves = 0;
-        reached.push_back(label);
+        session.reach(label);
     };
-    auto axis = [&](int pad, SDL_GameControllerAxis a, float v) {
-        SDL_JoystickSetVirtualAxis(pads[pad], a, axisValue(v));
-    };
-    auto button = [&](int pad, SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(pads[pad], b, down ? SDL_PRESSED : SDL_RELEASED);
-    };
+    auto axis = [&](int pad, SDL_GameControllerAxis a, float v) { gamePads.axis(pad, a, v); };
+    auto button = [&](int pad, SDL_GameControllerButton b, bool down) { gamePads.button(pad, b, down); };
     // A short push of player 1's stick: out on one frame, back to rest on the
     // next, so each push moves a menu once.
     auto nudge = [&](SDL_GameControllerAxis a, float v) {
@@ -468,37 +570,9 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
         stickOut = false;
         return true;
     };
-    auto look = [&](const std::string& name) {
-        Frame f(*drawer, name);
-        if (!shots.empty())
-            f.save(shots);
-        return f;
-    };
+    auto look = [&](const std::string& name) { return session.look(name); };
 
-    drawer->onBeginFrame = [&]() {
-        const auto& s = app.getCurrentState();
-        drawnState = s ? s->getName() : L"";
-    };
-    drawer->onEndFrame = [&]() {
-        if (::testing::Test::HasFatalFailure())
-        {
-            app.quit();
-            return;
-        }
-        if (SDL_GetTicks() > deadline)
-        {
-            ADD_FAILURE() << "timed out; last step " << (reached.empty() ? "none" : reached.back());
-            app.quit();
-            return;
-        }
-        ++framesInStep;
-        GameState* current = app.getCurrentState().get();
-        if (!current)
-            return;
-        const std::wstring name = current->getName();
-        // A frame drawn by a state that has already handed over is not probed.
-        const bool settled = drawnState == name;
-
+    session.run([&](GameState* current, const std::wstring& name, bool settled) {
         switch (step)
         {
         case Step::Loading:
@@ -638,16 +712,7 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
             if (framesInStep < 3 || !settled)
                 break;
             {
-                Frame f = look(shotName("5-instructions"));
-                // Pieces of players 1 and 2 at the bottom, none for 3 and 4.
-                EXPECT_TRUE(f.reddish(112 + 20, 656)) << describe(f.at(132, 656));
-                EXPECT_TRUE(f.bluish(485 + 20, 656)) << describe(f.at(505, 656));
-                EXPECT_TRUE(f.white(859 + 20, 656)) << describe(f.at(879, 656));
-                EXPECT_TRUE(f.white(1232 + 20, 656));
-                // The game's title shot at the top left, the rules in black
-                // text below the controls picture.
-                EXPECT_FALSE(f.white(64 + 205, 12 + 291));
-                EXPECT_GT(f.darkCount(566, 419, 1248, 560), 100);
+                probeInstructions(look(shotName("5-instructions")), row.state);
             }
             next(Step::InstructionsPull, "instructions looked at");
             break;
@@ -752,9 +817,8 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
         case Step::Done:
             break;
         }
-    };
+    });
 
-    app.run();
     const std::vector<std::string> expected = {"title",
                                                "title looked at",
                                                "count line",
@@ -771,13 +835,199 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
                                                "paused looked at",
                                                "title again",
                                                "quit"};
-    EXPECT_EQ(reached, expected);
+    EXPECT_EQ(session.reached, expected);
     EXPECT_EQ(step, Step::Quit);
-    EXPECT_TRUE(app.isQuitRequested());
-    EXPECT_TRUE(log.contains(std::wstring(L"SDL2_0Application: New state created: ") + row.state));
-    drawer->onBeginFrame = nullptr;
-    drawer->onEndFrame = nullptr;
+    EXPECT_TRUE(session.app->isQuitRequested());
+    EXPECT_TRUE(session.log.contains(std::wstring(L"SDL2_0Application: New state created: ") + row.state));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameEndToEnd, ::testing::ValuesIn(gameRows),
                          [](const ::testing::TestParamInfo<GameRow>& info) { return std::string(info.param.label); });
+
+// The series from the selector's first entry, for two players: its menu, the
+// "7 game series" chosen, the points before the first game, both triggers
+// held, the first game's instructions; then Escape back to the series (which
+// counts that game as played) and again to the title screen, and quit.
+TEST(SeriesEndToEnd, TwoPadsOpenTheSeriesAndReachTheFirstGamesInstructions)
+{
+    PadSession session;
+    session.start();
+    if (HasFatalFailure())
+        return;
+    KelvaraGlobalData& data = *session.data;
+    const Pads& pads = session.pads;
+    const int& framesInStep = session.framesInStep;
+    // Two players, as if chosen on an earlier visit to the title screen.
+    data.numPlayers = 2;
+
+    enum class Step
+    {
+        Loading,
+        TitleConfirm,
+        SelectorLaunch,
+        MenuLook,
+        MenuConfirm,
+        BetweenLook,
+        BetweenPull,
+        InstructionsLook,
+        InstructionsEscape,
+        SeriesEscape,
+        Quit
+    };
+    Step step = Step::Loading;
+    std::wstring firstGame;
+    auto next = [&](Step s, const char* label) {
+        step = s;
+        session.reach(label);
+    };
+    auto series = [](GameState* state) { return dynamic_cast<MetaSeriesState*>(state); };
+
+    session.run([&](GameState* current, const std::wstring& name, bool settled) {
+        switch (step)
+        {
+        case Step::Loading:
+            if (name == L"TitleScreen")
+                next(Step::TitleConfirm, "title");
+            break;
+
+        case Step::TitleConfirm:
+            if (name == L"GameSelector")
+            {
+                pads.button(0, SDL_CONTROLLER_BUTTON_A, false);
+                next(Step::SelectorLaunch, "selector");
+            }
+            else if (framesInStep == 3)
+                pads.button(0, SDL_CONTROLLER_BUTTON_A, true); // "play game"
+            break;
+
+        case Step::SelectorLaunch:
+            if (name == L"MetaSeriesState")
+            {
+                pads.button(1, SDL_CONTROLLER_BUTTON_A, false);
+                EXPECT_TRUE(data.seriesGames.empty());
+                EXPECT_EQ(data.returnState, L"MetaSeriesState");
+                next(Step::MenuLook, "series menu");
+            }
+            else if (framesInStep == 3)
+                pads.button(1, SDL_CONTROLLER_BUTTON_A, true); // the first entry: the series, no instructions
+            break;
+
+        case Step::MenuLook:
+            if (framesInStep < 3 || !settled)
+                break;
+            {
+                Frame f = session.look("Series-1-menu");
+                EXPECT_TRUE(f.white(20, 20)) << describe(f.at(20, 20));
+                // The heading: its gold cup, the dark "SERIES" and the red and
+                // blue pieces under it.
+                EXPECT_GT(f.darkCount(460, 180, 820, 300), 300);
+                EXPECT_TRUE(f.reddish(542, 344)) << describe(f.at(542, 344));
+                EXPECT_TRUE(f.bluish(615, 344)) << describe(f.at(615, 344));
+                // The bar on the first of the three lines, the text below.
+                EXPECT_TRUE(f.reddish(377, 456)) << describe(f.at(377, 456));
+                EXPECT_FALSE(f.reddish(377, 552));
+                EXPECT_GT(f.darkCount(400, 410, 880, 700), 200);
+            }
+            next(Step::MenuConfirm, "series menu looked at");
+            break;
+
+        case Step::MenuConfirm:
+            ASSERT_NE(series(current), nullptr);
+            if (series(current)->getPhase() == MetaSeriesState::BetweenGames)
+            {
+                pads.button(0, SDL_CONTROLLER_BUTTON_A, false);
+                ASSERT_EQ(data.seriesGames.size(), 7u);
+                EXPECT_EQ(data.seriesIndex, 0);
+                firstGame = data.seriesGames[0] + L"State";
+                next(Step::BetweenLook, "7 game series");
+            }
+            else if (framesInStep == 1)
+                pads.button(0, SDL_CONTROLLER_BUTTON_A, true); // "7 game series"
+            break;
+
+        case Step::BetweenLook:
+            if (framesInStep < 3 || !settled)
+                break;
+            {
+                Frame f = session.look("Series-2-next-game");
+                // "next game:" over the first game's title shot on the left.
+                EXPECT_GT(f.darkCount(32, 16, 442, 70), 50);
+                probeTitleShot(f, 32, 96, firstGame);
+                // Players 1 and 2 with no points yet: no bars, a "0" over each.
+                const float s = (1280.0f - 538.0f - 128.0f) / 3.0f;
+                EXPECT_TRUE(f.reddish(538 + 32 + 20, 656)) << describe(f.at(590, 656));
+                EXPECT_TRUE(f.bluish(538 + s + 32 + 20, 656)) << describe(f.at(538 + s + 52, 656));
+                EXPECT_TRUE(f.white(538 + 2 * s + 32 + 20, 656));
+                EXPECT_GT(f.darkCount(538, 550, 602, 604), 10);
+                EXPECT_GT(f.darkCount(538 + s, 550, 602 + s, 604), 10);
+                EXPECT_EQ(f.darkCount(538, 200, 602, 540), 0) << "no bar";
+            }
+            next(Step::BetweenPull, "next game looked at");
+            break;
+
+        case Step::BetweenPull:
+            if (name == L"Instructions")
+            {
+                next(Step::InstructionsLook, "instructions");
+                break;
+            }
+            if (framesInStep == 1)
+            {
+                pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);  // attract
+                pads.axis(1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f); // repel
+            }
+            break;
+
+        case Step::InstructionsLook:
+            if (framesInStep < 3 || !settled)
+                break;
+            EXPECT_EQ(data.nextGame, firstGame);
+            EXPECT_EQ(data.seriesIndex, 1);
+            probeInstructions(session.look("Series-3-instructions"), firstGame);
+            pads.rest();
+            next(Step::InstructionsEscape, "instructions looked at");
+            break;
+
+        case Step::InstructionsEscape:
+            if (name == L"MetaSeriesState")
+            {
+                pads.button(0, SDL_CONTROLLER_BUTTON_BACK, false);
+                ASSERT_NE(series(current), nullptr);
+                EXPECT_EQ(series(current)->getPhase(), MetaSeriesState::BetweenGames);
+                EXPECT_EQ(data.seriesIndex, 1) << "the game left counts as played";
+                next(Step::SeriesEscape, "back in the series");
+            }
+            else if (framesInStep == 3)
+                pads.button(0, SDL_CONTROLLER_BUTTON_BACK, true); // "Escape": the series is the return state
+            break;
+
+        case Step::SeriesEscape:
+            if (name == L"TitleScreen")
+            {
+                pads.button(0, SDL_CONTROLLER_BUTTON_BACK, false);
+                next(Step::Quit, "title again");
+            }
+            else if (framesInStep == 3)
+                pads.button(0, SDL_CONTROLLER_BUTTON_BACK, true);
+            break;
+
+        case Step::Quit:
+            if (framesInStep == 3)
+                pads.button(0, SDL_CONTROLLER_BUTTON_BACK, true); // "Escape" on the title quits
+            break;
+        }
+    });
+    const std::vector<std::string> expected = {"title",
+                                               "selector",
+                                               "series menu",
+                                               "series menu looked at",
+                                               "7 game series",
+                                               "next game looked at",
+                                               "instructions",
+                                               "instructions looked at",
+                                               "back in the series",
+                                               "title again"};
+    EXPECT_EQ(session.reached, expected);
+    EXPECT_TRUE(session.app->isQuitRequested());
+    EXPECT_TRUE(session.log.contains(L"SDL2_0Application: New state created: MetaSeriesState"));
+}

@@ -68,6 +68,7 @@ const std::vector<std::wstring> stateOrder = {
 
 // The states built so far; grows as each one lands.
 const std::vector<std::wstring> statesBuilt = {L"KelvaraFightState", L"KelvaraSumoState", L"KelvaraBallState",
+                                                L"MetaSeriesState",
                                                 L"TitleScreen", L"Instructions", L"GameSelector"};
 
 } // namespace
