@@ -15,6 +15,7 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/race/KelvaraRaceState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -50,6 +51,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);
