@@ -16,6 +16,7 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/race/KelvaraRaceState.h"
+#include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -50,6 +51,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
