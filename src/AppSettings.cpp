@@ -17,6 +17,7 @@
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/race/KelvaraRaceState.h"
 #include "src/games/scramble/KelvaraScrambleState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -52,6 +53,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);

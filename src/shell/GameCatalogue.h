@@ -23,8 +23,6 @@ public:
     static constexpr int campaignEntry = 1;
     static constexpr int fightEntry = 2;
     static constexpr int ballEntry = 3;
-    static constexpr int raceEntry = 4;
-    static constexpr int scrambleEntry = 7;
     // The first entry that is a single game.
     static constexpr int firstGameEntry = 2;
 

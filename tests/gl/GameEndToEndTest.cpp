@@ -39,6 +39,7 @@
 #include "src/games/common/KelvaraGameState.h"
 #include "src/games/race/KelvaraRaceState.h"
 #include "src/games/scramble/KelvaraScrambleState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/shell/GameCatalogue.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
@@ -303,6 +304,64 @@ void probeScramble(const Frame& f, GameState& game)
     EXPECT_TRUE(c.r > 200 && c.g > 170 && c.r - c.b > 40) << "star marker " << describe(c);
 }
 
+// Sumo: player 1 walks towards player 2 and, once close, holds the repel
+// trigger, until player 2 is pushed out and player 1 has won the round.
+bool playSumoToARoundWin(GameState& game, const Pads& pads, int)
+{
+    auto* sumo = dynamic_cast<KelvaraSumoState*>(&game);
+    EXPECT_NE(sumo, nullptr);
+    if (!sumo)
+        return true;
+    const auto& p1 = *sumo->getPlayers()[0];
+    const auto& p2 = *sumo->getPlayers()[1];
+    if (p1.roundWins > 0 || p2.roundWins > 0)
+    {
+        EXPECT_EQ(p1.roundWins, 1);
+        EXPECT_TRUE(p2.out);
+        return true;
+    }
+    const float dx = p2.position.x - p1.position.x;
+    const float dy = p2.position.y - p1.position.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const bool walk = length > 250.0f;
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, walk ? dx / length : 0.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, walk ? dy / length : 0.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    return false;
+}
+
+void probeSumo(const Frame& f, GameState& game)
+{
+    auto* sumo = dynamic_cast<KelvaraSumoState*>(&game);
+    ASSERT_NE(sumo, nullptr);
+    // The ring's outline (radius 320 round the centre) at its bottom, top,
+    // left and right, white inside and outside it.
+    EXPECT_GT(f.darkCount(630, 672, 650, 688), 0);
+    EXPECT_GT(f.darkCount(630, 32, 650, 48), 0);
+    EXPECT_GT(f.darkCount(312, 350, 328, 370), 0);
+    EXPECT_GT(f.darkCount(952, 350, 968, 370), 0);
+    EXPECT_TRUE(f.white(640, 360)) << describe(f.at(640, 360));
+    EXPECT_TRUE(f.white(640, 600)) << describe(f.at(640, 600));
+    EXPECT_TRUE(f.white(100, 100)) << describe(f.at(100, 100));
+    // Player 1's red piece on the right of the centre, player 2's blue one on
+    // the left.
+    const auto& p1 = *sumo->getPlayers()[0];
+    const auto& p2 = *sumo->getPlayers()[1];
+    EXPECT_GT(p1.position.x, 640.0f);
+    EXPECT_LT(p2.position.x, 640.0f);
+    EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
+    EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+}
+
+// The selector's entry leading to a state.
+int selectorEntryOf(const std::wstring& state)
+{
+    for (int i = 0; i < GameCatalogue::entryCount; ++i)
+        if (state == GameCatalogue::entry(i).state)
+            return i;
+    return -1;
+}
+
 // Plays this many frames with the pieces at rest.
 [[maybe_unused]] std::function<bool(GameState&, const Pads&, int)> playFor(int frames)
 {
@@ -311,8 +370,9 @@ void probeScramble(const Frame& f, GameState& game)
 
 const GameRow gameRows[] = {
     {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
-    {"Race", GameCatalogue::raceEntry, L"KelvaraRaceState", playRaceOffTheLine, probeRace},
-    {"Scramble", GameCatalogue::scrambleEntry, L"KelvaraScrambleState", playScrambleTowardsTheStar, probeScramble},
+    {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
+    {"Race", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine, probeRace},
+    {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar, probeScramble},
 };
 
 // The steps of the run, in order.
@@ -576,8 +636,10 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
                 Frame f = look(shotName("4-selector"));
                 EXPECT_TRUE(f.dark(88, 354)) << "left arrow " << describe(f.at(88, 354));
                 EXPECT_TRUE(f.dark(1192, 354)) << "right arrow " << describe(f.at(1192, 354));
-                // The title shot fills the middle, white around it.
-                EXPECT_FALSE(f.white(640, 360)) << describe(f.at(640, 360));
+                // The title shot in the middle, the game's name in dark
+                // letters at the foot of its card (the picture above may be
+                // white at its centre), white around it.
+                EXPECT_GT(f.darkCount(560, 530, 720, 620), 100);
                 EXPECT_TRUE(f.white(400, 360)) << describe(f.at(400, 360));
                 EXPECT_TRUE(f.white(880, 360)) << describe(f.at(880, 360));
                 next(Step::SelectorLaunch, "game entry");
