@@ -15,6 +15,7 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/fight/KelvaraFightState.h"
 #include "src/games/race/KelvaraRaceState.h"
 #include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
@@ -53,6 +54,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
