@@ -17,6 +17,8 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/fight/KelvaraFightState.h"
+#include "src/games/race/KelvaraRaceState.h"
+#include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
 
@@ -52,9 +54,11 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
         application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
         application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);

@@ -40,6 +40,8 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/race/KelvaraRaceState.h"
+#include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/games/fight/KelvaraFightState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/shell/GameCatalogue.h"
@@ -392,6 +394,83 @@ void probeBall(const Frame& f, GameState& game)
     EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
 }
 
+// A world point where the camera draws it, in drawing-area units.
+TwoFloats onScreen(const ViewFitting& camera, const TwoFloats& world)
+{
+    ViewFitting::View view = camera.fit(TwoFloats(1280.0f, 720.0f));
+    return TwoFloats((world.x - view.origin.x) * view.scale, (world.y - view.origin.y) * view.scale);
+}
+
+// Race: through the count-down, then player 1 runs right until it has
+// covered 100 units.
+bool playRaceOffTheLine(GameState& game, const Pads& pads, int)
+{
+    auto* race = dynamic_cast<KelvaraRaceState*>(&game);
+    EXPECT_NE(race, nullptr);
+    if (!race)
+        return true;
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    return race->getCountdown() < 0 && race->getPlayers()[0]->position.x > -28.0f;
+}
+
+// During "3": the pieces at the start, the first anchor, black beyond the
+// course's band.
+void probeRace(const Frame& f, GameState& game)
+{
+    auto* race = dynamic_cast<KelvaraRaceState*>(&game);
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->getCountdown(), 3);
+    const TwoFloats p1 = onScreen(race->getCamera(), race->getPlayers()[0]->position);
+    const TwoFloats p2 = onScreen(race->getCamera(), race->getPlayers()[1]->position);
+    EXPECT_EQ(p1, TwoFloats(512.0f, 192.0f)); // one drawing area round the origin
+    EXPECT_TRUE(f.reddish(p1.x + 20, p1.y)) << describe(f.at(p1.x + 20, p1.y));
+    EXPECT_TRUE(f.bluish(p2.x + 20, p2.y)) << describe(f.at(p2.x + 20, p2.y));
+    const TwoFloats anchor = onScreen(race->getCamera(), race->getAnchors()[0]);
+    // Its dark hub, beside the white dot in the middle.
+    EXPECT_TRUE(f.dark(anchor.x + 9, anchor.y)) << "the anchor's hub " << describe(f.at(anchor.x + 9, anchor.y));
+    EXPECT_TRUE(f.dark(20, 20)) << describe(f.at(20, 20));
+    EXPECT_TRUE(f.dark(20, 700)) << describe(f.at(20, 700));
+    EXPECT_TRUE(f.white(200, 360)) << describe(f.at(200, 360));
+}
+
+// Scramble: player 1 heads for the star until, past the start stun, it has
+// covered 100 units.
+bool playScrambleTowardsTheStar(GameState& game, const Pads& pads, int)
+{
+    auto* scramble = dynamic_cast<KelvaraScrambleState*>(&game);
+    EXPECT_NE(scramble, nullptr);
+    if (!scramble)
+        return true;
+    const auto& p1 = *scramble->getPlayers()[0];
+    const TwoFloats to = (scramble->getStar() - p1.position).normalised();
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, to.x);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, to.y);
+    const TwoFloats moved = p1.position - p1.startPosition;
+    return moved.x * moved.x + moved.y * moved.y > 100.0f * 100.0f;
+}
+
+// The pieces on their start circle, white round the origin, and the star,
+// far out of view, marked at the view's edge.
+void probeScramble(const Frame& f, GameState& game)
+{
+    auto* scramble = dynamic_cast<KelvaraScrambleState*>(&game);
+    ASSERT_NE(scramble, nullptr);
+    const ViewFitting& camera = scramble->getCamera();
+    const TwoFloats p1 = onScreen(camera, scramble->getPlayers()[0]->position);
+    const TwoFloats p2 = onScreen(camera, scramble->getPlayers()[1]->position);
+    EXPECT_TRUE(f.reddish(p1.x + 20, p1.y)) << describe(f.at(p1.x + 20, p1.y));
+    EXPECT_TRUE(f.bluish(p2.x + 20, p2.y)) << describe(f.at(p2.x + 20, p2.y));
+    const TwoFloats origin = onScreen(camera, TwoFloats(0.0f, 0.0f));
+    EXPECT_TRUE(f.white(origin.x, origin.y)) << describe(f.at(origin.x, origin.y));
+    ViewFitting::View view = camera.fit(TwoFloats(1280.0f, 720.0f));
+    ASSERT_FALSE(view.contains(scramble->getStar(), 40.0f));
+    // The marker's upper ray: pale yellow, where white would be without it.
+    const TwoFloats marker = view.clampInside(scramble->getStar(), 24.0f);
+    const TwoFloats ray = onScreen(camera, TwoFloats(marker.x, marker.y - 14.0f));
+    const Rgb c = f.at(ray.x, ray.y);
+    EXPECT_TRUE(c.r > 200 && c.g > 170 && c.r - c.b > 40) << "star marker " << describe(c);
+}
+
 // Fight: player 1 walks at the ball and pushes it away once it is near,
 // until the ball has moved off the centre.
 bool playFightAPush(GameState& game, const Pads& pads, int)
@@ -503,6 +582,8 @@ const GameRow gameRows[] = {
     {"Fight", selectorEntryOf(L"KelvaraFightState"), L"KelvaraFightState", playFightAPush, probeFight},
     {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
     {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
+    {"Race", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine, probeRace},
+    {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar, probeScramble},
 };
 
 // The steps of the run, in order.
