@@ -15,6 +15,7 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/collect/KelvaraCollectState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -49,6 +50,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraCollectState", &kelvaraCollectStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
