@@ -1,7 +1,5 @@
 #include "src/games/collect/KelvaraCollectState.h"
 
-#include <cmath>
-
 #include "Zolkit/Application.h"
 #include "Zolkit/Random.h"
 #include "Zolkit/drawing/Drawer.h"
@@ -12,7 +10,6 @@ namespace
 {
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
-const float twoPi = 2.0f * 3.14159265f;
 }
 
 KelvaraCollectState::KelvaraCollectState(Application* application, const std::shared_ptr<Sounder>& sounderIn)
@@ -62,20 +59,8 @@ TwoFloats KelvaraCollectState::startPosition(int j, const TwoFloats& size)
 void KelvaraCollectState::spawnBalls()
 {
     TwoFloats size = areaSize();
-    TwoFloats c(size.x * 0.5f, size.y * 0.5f);
-    balls.push_back(std::make_shared<KelvaraCollect::Ball>(c));
-    for (int i = 0; i < 6; ++i)
-    {
-        float a = (static_cast<float>(i) / 6.0f + 1.0f / 12.0f) * twoPi;
-        balls.push_back(std::make_shared<KelvaraCollect::Ball>(
-            TwoFloats(c.x + 48.0f * std::sin(a), c.y + 48.0f * std::cos(a))));
-    }
-    for (int i = 0; i < 12; ++i)
-    {
-        float a = static_cast<float>(i) / 12.0f * twoPi;
-        balls.push_back(std::make_shared<KelvaraCollect::Ball>(
-            TwoFloats(c.x + 96.0f * std::sin(a), c.y + 96.0f * std::cos(a))));
-    }
+    for (const TwoFloats& place : SmallBall::clusterPositions(TwoFloats(size.x * 0.5f, size.y * 0.5f)))
+        balls.push_back(std::make_shared<KelvaraCollect::Ball>(place));
 }
 
 void KelvaraCollectState::resetPlayers()
@@ -88,12 +73,7 @@ void KelvaraCollectState::resetPlayers()
 void KelvaraCollectState::clearPlayerControls()
 {
     for (const auto& p : players)
-    {
-        p->analogueInput(L"Up", 0.0f);
-        p->analogueInput(L"Left", 0.0f);
-        p->analogueInput(L"Attract", 0.0f);
-        p->analogueInput(L"Repel", 0.0f);
-    }
+        p->restControls();
 }
 
 void KelvaraCollectState::playerAnalogueInput(int index, const std::wstring& control, float value)

@@ -20,6 +20,14 @@ void RoundPlayer::setPosition(const TwoFloats& point, bool reset)
     }
 }
 
+void RoundPlayer::restControls()
+{
+    analogueInput(L"Up", 0.0f);
+    analogueInput(L"Left", 0.0f);
+    analogueInput(L"Attract", 0.0f);
+    analogueInput(L"Repel", 0.0f);
+}
+
 void RoundPlayer::updateRingsAndBlink()
 {
     if (std::fabs(force) > ringForce)

@@ -21,6 +21,9 @@ public:
     void setPosition(const TwoFloats& point, bool reset);
     void startBlink() { blink.start(); }
     void addRoundWin() { ++roundWins; }
+    // Sticks at rest and the triggers half pulled each, so no net force:
+    // "Up", "Left", "Attract" and "Repel" all given 0.
+    void restControls();
 
     // The steps after the move: a ring while the force is strong enough,
     // ring ageing, the blink.
