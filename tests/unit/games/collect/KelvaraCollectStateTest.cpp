@@ -108,9 +108,7 @@ TEST_F(CollectGame, NineteenBallsStartInTwoRingsRoundTheCentre)
 
     RecordingDrawer drawer;
     state->draw(borrow(drawer), 0.0f);
-    auto images = drawer.callsTo("drawImage");
-    EXPECT_EQ(std::count_if(images.begin(), images.end(), [](const DrawerCall& d) { return d.names[0] == L"BallSmall"; }),
-              19);
+    EXPECT_EQ(drawer.imagesDrawn(L"BallSmall"), 19);
     EXPECT_TRUE(drawer.drewText(L"1:00")); // the full round on the clock
 }
 
@@ -231,8 +229,7 @@ TEST_F(CollectGame, BinningAllNineteenEndsTheRoundAtOnce)
     EXPECT_EQ(icons[0], TwoFloats(1280.0f - 198.0f + 12.0f, 228.0f));
     EXPECT_EQ(icons[4], TwoFloats(1280.0f - 198.0f + 12.0f + 128.0f, 228.0f));
     EXPECT_EQ(icons[18], TwoFloats(1280.0f - 198.0f + 12.0f + 96.0f, 228.0f - 96.0f));
-    auto lifes = drawer.callsTo("drawImage");
-    EXPECT_EQ(std::count_if(lifes.begin(), lifes.end(), [](const DrawerCall& d) { return d.names[0] == L"Life"; }), 1);
+    EXPECT_EQ(drawer.imagesDrawn(L"Life"), 1);
 
     // The next round starts with a clean score and a full clock.
     startRound();
@@ -309,13 +306,9 @@ TEST_F(CollectGame, ThreePlayersHaveNoFourthBin)
         makeGame(k.players);
         RecordingDrawer drawer;
         state->draw(borrow(drawer), 0.0f);
-        auto images = drawer.callsTo("drawImage");
-        auto named = [&](const wchar_t* name) {
-            return std::count_if(images.begin(), images.end(), [&](const DrawerCall& d) { return d.names[0] == name; });
-        };
-        EXPECT_EQ(named(L"CollectBin"), k.bins);
-        EXPECT_EQ(named(L"Player3Invert"), 1);
-        EXPECT_EQ(named(L"Player4Invert"), k.fourthCounts ? 1 : 0);
+        EXPECT_EQ(drawer.imagesDrawn(L"CollectBin"), k.bins);
+        EXPECT_EQ(drawer.imagesDrawn(L"Player3Invert"), 1);
+        EXPECT_EQ(drawer.imagesDrawn(L"Player4Invert"), k.fourthCounts ? 1 : 0);
 
         // A ball driven into the fourth mouth is taken only when that player plays.
         startRound();

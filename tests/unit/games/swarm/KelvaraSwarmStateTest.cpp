@@ -44,13 +44,6 @@ int fallingUpdate(int hitsPerUpdate)
     return n;
 }
 
-int imagesNamed(const RecordingDrawer& drawer, const std::wstring& name)
-{
-    auto images = drawer.callsTo("drawImage");
-    return static_cast<int>(
-        std::count_if(images.begin(), images.end(), [&](const DrawerCall& d) { return d.names[0] == name; }));
-}
-
 class SwarmGame : public ::testing::Test
 {
 protected:
@@ -104,8 +97,8 @@ TEST_F(SwarmGame, PiecesAndTotemsStartInTheirCornersWithNineteenBallsInTheMiddle
 
     RecordingDrawer drawer;
     state->draw(borrow(drawer), 0.0f);
-    EXPECT_EQ(imagesNamed(drawer, L"Totem"), 4);
-    EXPECT_EQ(imagesNamed(drawer, L"BallSmall"), 19);
+    EXPECT_EQ(drawer.imagesDrawn(L"Totem"), 4);
+    EXPECT_EQ(drawer.imagesDrawn(L"BallSmall"), 19);
     auto bars = drawer.callsTo("fillRect");
     ASSERT_EQ(bars.size(), 1u + 4u); // the background, then a full health bar per totem
     EXPECT_EQ(bars[1].positions[0], TwoFloats(128.0f - 40.0f, 128.0f + 48.0f));
@@ -222,11 +215,11 @@ TEST_F(SwarmGame, ADeadPlayerMovesNoBallAndIsNotDrawn)
 
     RecordingDrawer drawer;
     state->draw(borrow(drawer), 0.0f);
-    EXPECT_EQ(imagesNamed(drawer, L"Player1"), 0);
-    EXPECT_EQ(imagesNamed(drawer, L"Player1Invert"), 0);
-    EXPECT_EQ(imagesNamed(drawer, L"Ring"), 0);
-    EXPECT_EQ(imagesNamed(drawer, L"Player2"), 1);
-    EXPECT_EQ(imagesNamed(drawer, L"Totem"), 2);
+    EXPECT_EQ(drawer.imagesDrawn(L"Player1"), 0);
+    EXPECT_EQ(drawer.imagesDrawn(L"Player1Invert"), 0);
+    EXPECT_EQ(drawer.imagesDrawn(L"Ring"), 0);
+    EXPECT_EQ(drawer.imagesDrawn(L"Player2"), 1);
+    EXPECT_EQ(drawer.imagesDrawn(L"Totem"), 2);
 
     // A living player in the same place pulls the ball at once.
     auto& p2 = *state->getPlayers()[1];
@@ -374,10 +367,10 @@ TEST_F(SwarmGame, ScriptedMatchToItsBanner)
     // Only the winner shows, with its three round wins and the banner.
     RecordingDrawer drawer;
     state->draw(borrow(drawer), 0.0f);
-    EXPECT_EQ(imagesNamed(drawer, L"Totem"), 0);
-    EXPECT_EQ(imagesNamed(drawer, L"Player1"), 0);
-    EXPECT_EQ(imagesNamed(drawer, L"Player2") + imagesNamed(drawer, L"Player2Blink"), 1);
-    EXPECT_EQ(imagesNamed(drawer, L"Life"), 3);
+    EXPECT_EQ(drawer.imagesDrawn(L"Totem"), 0);
+    EXPECT_EQ(drawer.imagesDrawn(L"Player1"), 0);
+    EXPECT_EQ(drawer.imagesDrawn(L"Player2") + drawer.imagesDrawn(L"Player2Blink"), 1);
+    EXPECT_EQ(drawer.imagesDrawn(L"Life"), 3);
     auto texts = drawer.callsTo("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].names[0], L"winner!");
