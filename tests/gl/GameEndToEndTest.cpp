@@ -1,9 +1,10 @@
 // The whole game in-process under Xvfb, as two players with pads would play
-// it: the loading screen, the title screen set to two players, the selector
-// stepped to the Ball game, the instructions screen left by both triggers, a
-// match until the first goal, pause, back to the title screen, quit. Two
-// virtual pads stand in for the controllers; the screens are checked by
-// probing pixels read back from the shader drawer.
+// it, once for each game of the table below: the loading screen, the title
+// screen set to two players, the selector stepped to the game's entry, the
+// instructions screen left by both triggers, the game played until its row
+// says it has seen enough (Ball: the first goal), pause, back to the title
+// screen, quit. Two virtual pads stand in for the controllers; the screens are
+// checked by probing pixels read back from the shader drawer.
 //
 // KELVARA_E2E_SHOTS=<folder> also saves the probed frames there as PNGs.
 
@@ -35,6 +36,11 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/collect/KelvaraCollectState.h"
+#include "src/games/common/KelvaraGameState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
+#include "src/games/swarm/KelvaraSwarmState.h"
+#include "src/shell/GameCatalogue.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -152,6 +158,230 @@ Sint16 axisValue(float v)
     return static_cast<Sint16>(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f);
 }
 
+// Player 1's and 2's virtual pads, for a game row to play with.
+struct Pads
+{
+    SDL_Joystick* pads[2];
+    void axis(int pad, SDL_GameControllerAxis a, float v) const
+    {
+        SDL_JoystickSetVirtualAxis(pads[pad], a, axisValue(v));
+    }
+    void button(int pad, SDL_GameControllerButton b, bool down) const
+    {
+        SDL_JoystickSetVirtualButton(pads[pad], b, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    // Sticks centred and triggers released.
+    void rest() const
+    {
+        for (int pad = 0; pad < 2; ++pad)
+        {
+            axis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
+            axis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
+            axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1.0f);
+            axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -1.0f);
+        }
+    }
+};
+
+// One game reached from the selector and played a little.
+struct GameRow
+{
+    const char* label;
+    int selectorEntry;
+    const wchar_t* state;
+    // Called on every frame of the game; true once the game has been played
+    // enough. frame counts from 1.
+    std::function<bool(GameState& game, const Pads& pads, int frame)> play;
+    // Called once on the 10th frame of the game with its picture.
+    std::function<void(const Frame& frame, GameState& game)> probe;
+};
+
+// Ball: player 1 walks behind the ball and pushes it to the right while it
+// has the energy, until the first goal.
+bool playBallToAGoal(GameState& game, const Pads& pads, int)
+{
+    auto* ball = dynamic_cast<KelvaraBallState*>(&game);
+    EXPECT_NE(ball, nullptr);
+    if (!ball)
+        return true;
+    if (ball->getLeftGoals() + ball->getRightGoals() > 0)
+        return true;
+    const auto& p1 = *ball->getPlayers()[0];
+    const auto& b = *ball->getBalls()[0];
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, (b.position.x - 90.0f - p1.position.x) / 30.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, (b.position.y - p1.position.y) / 30.0f);
+    const float dx = b.position.x - p1.position.x;
+    const float dy = b.position.y - p1.position.y;
+    const bool wantPush = dx > 40.0f && std::fabs(dy) < 40.0f && dx < 300.0f && p1.energy > 0.05f;
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, wantPush ? 1.0f : -1.0f);
+    return false;
+}
+
+void probeBall(const Frame& f, GameState& game)
+{
+    auto* ball = dynamic_cast<KelvaraBallState*>(&game);
+    ASSERT_NE(ball, nullptr);
+    const auto& p1 = *ball->getPlayers()[0];
+    const auto& p2 = *ball->getPlayers()[1];
+    EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
+    EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+}
+
+// Sumo: player 1 walks towards player 2 and, once close, holds the repel
+// trigger, until player 2 is pushed out and player 1 has won the round.
+bool playSumoToARoundWin(GameState& game, const Pads& pads, int)
+{
+    auto* sumo = dynamic_cast<KelvaraSumoState*>(&game);
+    EXPECT_NE(sumo, nullptr);
+    if (!sumo)
+        return true;
+    const auto& p1 = *sumo->getPlayers()[0];
+    const auto& p2 = *sumo->getPlayers()[1];
+    if (p1.roundWins > 0 || p2.roundWins > 0)
+    {
+        EXPECT_EQ(p1.roundWins, 1);
+        EXPECT_TRUE(p2.out);
+        return true;
+    }
+    const float dx = p2.position.x - p1.position.x;
+    const float dy = p2.position.y - p1.position.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const bool walk = length > 250.0f;
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, walk ? dx / length : 0.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, walk ? dy / length : 0.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    return false;
+}
+
+void probeSumo(const Frame& f, GameState& game)
+{
+    auto* sumo = dynamic_cast<KelvaraSumoState*>(&game);
+    ASSERT_NE(sumo, nullptr);
+    // The ring's outline (radius 320 round the centre) at its bottom, top,
+    // left and right, white inside and outside it.
+    EXPECT_GT(f.darkCount(630, 672, 650, 688), 0);
+    EXPECT_GT(f.darkCount(630, 32, 650, 48), 0);
+    EXPECT_GT(f.darkCount(312, 350, 328, 370), 0);
+    EXPECT_GT(f.darkCount(952, 350, 968, 370), 0);
+    EXPECT_TRUE(f.white(640, 360)) << describe(f.at(640, 360));
+    EXPECT_TRUE(f.white(640, 600)) << describe(f.at(640, 600));
+    EXPECT_TRUE(f.white(100, 100)) << describe(f.at(100, 100));
+    // Player 1's red piece on the right of the centre, player 2's blue one on
+    // the left.
+    const auto& p1 = *sumo->getPlayers()[0];
+    const auto& p2 = *sumo->getPlayers()[1];
+    EXPECT_GT(p1.position.x, 640.0f);
+    EXPECT_LT(p2.position.x, 640.0f);
+    EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
+    EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+}
+
+// Steers a pad's stick towards a point, full tilt until close.
+void steer(const Pads& pads, int pad, const TwoFloats& from, const TwoFloats& to)
+{
+    pads.axis(pad, SDL_CONTROLLER_AXIS_LEFTX, (to.x - from.x) / 30.0f);
+    pads.axis(pad, SDL_CONTROLLER_AXIS_LEFTY, (to.y - from.y) / 30.0f);
+}
+
+// Collect: once the round runs (input is dropped before), player 2 walks up
+// to its bin's mouth and pulls, until a ball is in its bin.
+bool playCollectToABinnedBall(GameState& game, const Pads& pads, int)
+{
+    auto* collect = dynamic_cast<KelvaraCollectState*>(&game);
+    EXPECT_NE(collect, nullptr);
+    if (!collect)
+        return true;
+    if (collect->getRoundScore(1) > 0)
+    {
+        EXPECT_EQ(collect->getRoundScore(0), 0);
+        return true;
+    }
+    if (collect->getStartPause() != 0)
+        return false;
+    steer(pads, 1, collect->getPlayers()[1]->position, TwoFloats(992.0f, 150.0f));
+    pads.axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    return false;
+}
+
+void probeCollect(const Frame& f, GameState& game)
+{
+    auto* collect = dynamic_cast<KelvaraCollectState*>(&game);
+    ASSERT_NE(collect, nullptr);
+    EXPECT_NE(collect->getStartPause(), 0); // still before the round
+    // The black side bars, the white field between them.
+    EXPECT_TRUE(f.dark(128, 500)) << describe(f.at(128, 500));
+    EXPECT_TRUE(f.dark(1152, 500)) << describe(f.at(1152, 500));
+    EXPECT_TRUE(f.white(400, 500)) << describe(f.at(400, 500));
+    EXPECT_TRUE(f.white(880, 500)) << describe(f.at(880, 500));
+    // Player 1's red piece and player 2's blue one at their starts.
+    EXPECT_TRUE(f.reddish(384 + 20, 128)) << describe(f.at(404, 128));
+    EXPECT_TRUE(f.bluish(896 + 20, 128)) << describe(f.at(916, 128));
+    // The round clock in black at the top of the field, its text standing
+    // on the line y = 96.
+    EXPECT_GT(f.darkCount(600, 50, 680, 96), 20);
+}
+
+// Swarm: once the round runs, player 1 walks close to its own totem and
+// pulls, until the swarm has hit the totem.
+bool playSwarmToATotemHit(GameState& game, const Pads& pads, int)
+{
+    auto* swarm = dynamic_cast<KelvaraSwarmState*>(&game);
+    EXPECT_NE(swarm, nullptr);
+    if (!swarm)
+        return true;
+    const auto& totems = swarm->getTotems();
+    if (totems[0]->health < 1.0f || totems[1]->health < 1.0f)
+    {
+        EXPECT_EQ(totems[1]->health, 1.0f);
+        return true;
+    }
+    if (swarm->getStartPause() != 0)
+        return false;
+    steer(pads, 0, swarm->getPlayers()[0]->position, TwoFloats(200.0f, 200.0f));
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    return false;
+}
+
+void probeSwarm(const Frame& f, GameState& game)
+{
+    auto* swarm = dynamic_cast<KelvaraSwarmState*>(&game);
+    ASSERT_NE(swarm, nullptr);
+    EXPECT_NE(swarm->getStartPause(), 0);
+    // Both totems' full black health bars under them, in the top corners.
+    EXPECT_TRUE(f.dark(128, 184)) << describe(f.at(128, 184));
+    EXPECT_TRUE(f.dark(1152, 184)) << describe(f.at(1152, 184));
+    EXPECT_TRUE(f.white(128, 210)) << describe(f.at(128, 210));
+    // No totem in the bottom corners with two players.
+    EXPECT_TRUE(f.white(128, 592)) << describe(f.at(128, 592));
+    EXPECT_TRUE(f.white(1152, 592)) << describe(f.at(1152, 592));
+    // Player 1's red piece and player 2's blue one beside their totems.
+    EXPECT_TRUE(f.reddish(384 + 20, 128)) << describe(f.at(404, 128));
+    EXPECT_TRUE(f.bluish(896 + 20, 128)) << describe(f.at(916, 128));
+}
+
+// The selector's entry leading to a state.
+int selectorEntryOf(const std::wstring& state)
+{
+    for (int i = 0; i < GameCatalogue::entryCount; ++i)
+        if (state == GameCatalogue::entry(i).state)
+            return i;
+    return -1;
+}
+
+// Plays this many frames with the pieces at rest.
+[[maybe_unused]] std::function<bool(GameState&, const Pads&, int)> playFor(int frames)
+{
+    return [frames](GameState&, const Pads&, int frame) { return frame >= frames; };
+}
+
+const GameRow gameRows[] = {
+    {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
+    {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
+    {"Collect", selectorEntryOf(L"KelvaraCollectState"), L"KelvaraCollectState", playCollectToABinnedBall,
+     probeCollect},
+    {"Swarm", selectorEntryOf(L"KelvaraSwarmState"), L"KelvaraSwarmState", playSwarmToATotemHit, probeSwarm},
+};
+
 // The steps of the run, in order.
 enum class Step
 {
@@ -162,22 +392,27 @@ enum class Step
     TitleBackUp,
     TitleConfirm,
     SelectorFirstLook,
-    SelectorToBall,
+    SelectorToGame,
     SelectorLaunch,
     InstructionsLook,
     InstructionsPull,
-    BallPlay,
-    BallPause,
-    BallPausedLook,
-    BallQuit,
+    GamePlay,
+    GamePause,
+    GamePausedLook,
+    GameQuit,
     TitleAgain,
     Quit,
     Done
 };
 }
 
-TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
+class GameEndToEnd : public ::testing::TestWithParam<GameRow>
 {
+};
+
+TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
+{
+    const GameRow& row = GetParam();
     TempHome home;
     LogCapture log;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -232,6 +467,8 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     SDL_Joystick* pads[2] = {SDL_JoystickFromInstanceID(ids[0]), SDL_JoystickFromInstanceID(ids[1])};
     ASSERT_NE(pads[0], nullptr);
     ASSERT_NE(pads[1], nullptr);
+    const Pads gamePads{{pads[0], pads[1]}};
+    auto shotName = [&row](const std::string& base) { return std::string(row.label) + "-" + base; };
 
     Step step = Step::Loading;
     std::vector<std::string> reached;
@@ -239,7 +476,6 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     int framesInStep = 0;
     int moves = 0;
     bool stickOut = false;
-    bool pushing = false;
     int darkBeforePause = -1;
     const Uint32 deadline = SDL_GetTicks() + 100000;
 
@@ -310,7 +546,7 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             if (framesInStep < 3 || !settled)
                 break;
             {
-                Frame f = look("1-title");
+                Frame f = look(shotName("1-title"));
                 EXPECT_TRUE(f.white(20, 20)) << describe(f.at(20, 20));
                 EXPECT_TRUE(f.white(1260, 700)) << describe(f.at(1260, 700));
                 // The title's dark "SERIES" plate, and the bar's red dot on
@@ -346,7 +582,7 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             {
                 if (framesInStep < 3 || !settled)
                     break;
-                Frame f = look("2-title-two-players");
+                Frame f = look(shotName("2-title-two-players"));
                 EXPECT_TRUE(f.reddish(377, 552)) << "the bar on the count line " << describe(f.at(377, 552));
                 EXPECT_FALSE(f.reddish(377, 456));
                 next(Step::TitleBackUp, "two players");
@@ -387,34 +623,38 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             if (framesInStep < 3 || !settled)
                 break;
             {
-                Frame f = look("3-selector-series");
+                Frame f = look(shotName("3-selector-series"));
                 // The series entry: no left arrow, the right one dark.
                 EXPECT_TRUE(f.white(88, 354)) << describe(f.at(88, 354));
                 EXPECT_TRUE(f.dark(1192, 354)) << describe(f.at(1192, 354));
                 EXPECT_TRUE(f.white(20, 20));
             }
-            next(Step::SelectorToBall, "selector looked at");
+            next(Step::SelectorToGame, "selector looked at");
             break;
 
-        case Step::SelectorToBall:
+        case Step::SelectorToGame:
         {
             auto* selector = dynamic_cast<GameSelector*>(current);
             ASSERT_NE(selector, nullptr);
-            if (selector->getSelection() == 3 && !stickOut)
+            if (selector->getSelection() == row.selectorEntry && !stickOut)
             {
                 if (framesInStep < 3 || !settled)
                     break;
-                Frame f = look("4-selector-ball");
+                Frame f = look(shotName("4-selector"));
                 EXPECT_TRUE(f.dark(88, 354)) << "left arrow " << describe(f.at(88, 354));
-                EXPECT_TRUE(f.dark(1192, 354)) << "right arrow " << describe(f.at(1192, 354));
-                // The title shot fills the middle, white around it.
-                EXPECT_FALSE(f.white(640, 360)) << describe(f.at(640, 360));
+                // The last entry has no right arrow.
+                const bool last = row.selectorEntry == GameCatalogue::entryCount - 1;
+                EXPECT_EQ(f.dark(1192, 354), !last) << "right arrow " << describe(f.at(1192, 354));
+                // The title shot in the middle, the game's name in dark
+                // letters at the foot of its card (the picture above may be
+                // white at its centre), white around it.
+                EXPECT_GT(f.darkCount(560, 530, 720, 620), 100);
                 EXPECT_TRUE(f.white(400, 360)) << describe(f.at(400, 360));
                 EXPECT_TRUE(f.white(880, 360)) << describe(f.at(880, 360));
-                next(Step::SelectorLaunch, "ball entry");
+                next(Step::SelectorLaunch, "game entry");
                 break;
             }
-            ASSERT_LT(moves, 6);
+            ASSERT_LT(moves, GameCatalogue::entryCount);
             if (stickOut || selector->getCooldown() <= 0.0f)
                 moves += nudge(SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
             break;
@@ -424,7 +664,7 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             if (name == L"Instructions")
             {
                 button(1, SDL_CONTROLLER_BUTTON_A, false);
-                EXPECT_EQ(data->nextGame, L"KelvaraBallState");
+                EXPECT_EQ(data->nextGame, row.state);
                 EXPECT_EQ(data->returnState, L"TitleScreen");
                 next(Step::InstructionsLook, "instructions");
             }
@@ -436,15 +676,18 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             if (framesInStep < 3 || !settled)
                 break;
             {
-                Frame f = look("5-instructions");
+                Frame f = look(shotName("5-instructions"));
                 // Pieces of players 1 and 2 at the bottom, none for 3 and 4.
                 EXPECT_TRUE(f.reddish(112 + 20, 656)) << describe(f.at(132, 656));
                 EXPECT_TRUE(f.bluish(485 + 20, 656)) << describe(f.at(505, 656));
                 EXPECT_TRUE(f.white(859 + 20, 656)) << describe(f.at(879, 656));
                 EXPECT_TRUE(f.white(1232 + 20, 656));
-                // The Ball title shot at the top left, the rules in black text
-                // below the controls picture.
-                EXPECT_FALSE(f.white(64 + 205, 12 + 291));
+                // The game's title shot at the top left, its name in dark
+                // letters at the foot of its card (probed where the selector
+                // probes it, the card being drawn at (64, 12) here), the
+                // rules in black text below the controls picture.
+                const float shotHeight = GameCatalogue::find(row.state).titleShotHeight;
+                EXPECT_GT(f.darkCount(64 + 125, 12 + shotHeight / 2 + 170, 64 + 285, 12 + shotHeight / 2 + 260), 100);
                 EXPECT_GT(f.darkCount(566, 419, 1248, 560), 100);
             }
             next(Step::InstructionsPull, "instructions looked at");
@@ -452,11 +695,11 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
 
         case Step::InstructionsPull:
         {
-            if (name == L"KelvaraBallState")
+            if (name == row.state)
             {
                 axis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1.0f);
                 axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1.0f);
-                next(Step::BallPlay, "ball game");
+                next(Step::GamePlay, "game");
                 break;
             }
             auto* screen = dynamic_cast<Instructions*>(current);
@@ -470,77 +713,54 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
             break;
         }
 
-        case Step::BallPlay:
+        case Step::GamePlay:
         {
-            auto* ball = dynamic_cast<KelvaraBallState*>(current);
-            ASSERT_NE(ball, nullptr);
+            auto* game = dynamic_cast<KelvaraGameState*>(current);
+            ASSERT_NE(game, nullptr);
             if (framesInStep == 10 && settled)
+                row.probe(look(shotName("6-game")), *game);
+            if (row.play(*game, gamePads, framesInStep))
             {
-                Frame f = look("6-ball-match");
-                const auto& p1 = *ball->getPlayers()[0];
-                const auto& p2 = *ball->getPlayers()[1];
-                EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
-                EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
-            }
-            if (ball->getLeftGoals() + ball->getRightGoals() > 0)
-            {
-                axis(0, SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
-                axis(0, SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
-                axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -1.0f);
-                next(Step::BallPause, "goal");
-                break;
-            }
-            // Player 1 walks behind the ball and pushes it to the right while
-            // it has the energy.
-            const auto& p1 = *ball->getPlayers()[0];
-            const auto& b = *ball->getBalls()[0];
-            axis(0, SDL_CONTROLLER_AXIS_LEFTX, (b.position.x - 90.0f - p1.position.x) / 30.0f);
-            axis(0, SDL_CONTROLLER_AXIS_LEFTY, (b.position.y - p1.position.y) / 30.0f);
-            const float dx = b.position.x - p1.position.x;
-            const float dy = b.position.y - p1.position.y;
-            const bool wantPush = dx > 40.0f && std::fabs(dy) < 40.0f && dx < 300.0f && p1.energy > 0.05f;
-            if (wantPush != pushing)
-            {
-                axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, wantPush ? 1.0f : -1.0f);
-                pushing = wantPush;
+                gamePads.rest();
+                next(Step::GamePause, "played");
             }
             break;
         }
 
-        case Step::BallPause:
+        case Step::GamePause:
         {
-            auto* ball = dynamic_cast<KelvaraBallState*>(current);
-            ASSERT_NE(ball, nullptr);
+            auto* game = dynamic_cast<KelvaraGameState*>(current);
+            ASSERT_NE(game, nullptr);
             if (framesInStep == 3 && settled)
             {
-                Frame f = look("7-ball-goal");
+                Frame f = look(shotName("7-game-played"));
                 darkBeforePause = f.darkCount(400, 280, 880, 440);
             }
-            if (ball->isPaused())
+            if (game->isPaused())
             {
                 button(0, SDL_CONTROLLER_BUTTON_BACK, false);
-                next(Step::BallPausedLook, "paused");
+                next(Step::GamePausedLook, "paused");
             }
             else if (framesInStep == 5)
                 button(0, SDL_CONTROLLER_BUTTON_BACK, true); // "Escape"
             break;
         }
 
-        case Step::BallPausedLook:
+        case Step::GamePausedLook:
             if (framesInStep < 3 || !settled)
                 break;
             {
-                Frame f = look("8-ball-paused");
+                Frame f = look(shotName("8-game-paused"));
                 // "paused" in large black letters across the middle.
                 EXPECT_GT(f.darkCount(400, 280, 880, 440), darkBeforePause + 300);
-                auto* ball = dynamic_cast<KelvaraBallState*>(current);
-                ASSERT_NE(ball, nullptr);
-                EXPECT_TRUE(ball->isPaused());
+                auto* game = dynamic_cast<KelvaraGameState*>(current);
+                ASSERT_NE(game, nullptr);
+                EXPECT_TRUE(game->isPaused());
             }
-            next(Step::BallQuit, "paused looked at");
+            next(Step::GameQuit, "paused looked at");
             break;
 
-        case Step::BallQuit:
+        case Step::GameQuit:
             if (name == L"TitleScreen")
             {
                 button(1, SDL_CONTROLLER_BUTTON_A, false);
@@ -557,7 +777,7 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
                 auto* title = dynamic_cast<TitleScreen*>(current);
                 ASSERT_NE(title, nullptr);
                 EXPECT_EQ(title->getPlayerCount(), 2) << "the count chosen before";
-                Frame f = look("9-title-again");
+                Frame f = look(shotName("9-title-again"));
                 EXPECT_TRUE(f.dark(489, 262));
                 EXPECT_TRUE(f.reddish(377, 456));
                 EXPECT_TRUE(f.white(20, 20));
@@ -583,11 +803,11 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
                                                "play game line",
                                                "selector",
                                                "selector looked at",
-                                               "ball entry",
+                                               "game entry",
                                                "instructions",
                                                "instructions looked at",
-                                               "ball game",
-                                               "goal",
+                                               "game",
+                                               "played",
                                                "paused",
                                                "paused looked at",
                                                "title again",
@@ -595,7 +815,10 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     EXPECT_EQ(reached, expected);
     EXPECT_EQ(step, Step::Quit);
     EXPECT_TRUE(app.isQuitRequested());
-    EXPECT_TRUE(log.contains(L"SDL2_0Application: New state created: KelvaraBallState"));
+    EXPECT_TRUE(log.contains(std::wstring(L"SDL2_0Application: New state created: ") + row.state));
     drawer->onBeginFrame = nullptr;
     drawer->onEndFrame = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, GameEndToEnd, ::testing::ValuesIn(gameRows),
+                         [](const ::testing::TestParamInfo<GameRow>& info) { return std::string(info.param.label); });
