@@ -16,6 +16,7 @@
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/collect/KelvaraCollectState.h"
+#include "src/games/fight/KelvaraFightState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/synth/OssmereSounder.h"
@@ -54,6 +55,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     if (application) {
         application->registerGameStateCreator(L"KelvaraCollectState", &kelvaraCollectStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSwarmState", &kelvaraSwarmStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);

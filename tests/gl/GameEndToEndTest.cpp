@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/collect/KelvaraCollectState.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/fight/KelvaraFightState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/shell/GameCatalogue.h"
@@ -196,6 +198,12 @@ struct GameRow
     std::function<void(const Frame& frame, GameState& game)> probe;
 };
 
+// Names a row by its label in test output.
+void PrintTo(const GameRow& row, std::ostream* os)
+{
+    *os << row.label;
+}
+
 // Ball: player 1 walks behind the ball and pushes it to the right while it
 // has the energy, until the first goal.
 bool playBallToAGoal(GameState& game, const Pads& pads, int)
@@ -225,6 +233,49 @@ void probeBall(const Frame& f, GameState& game)
     const auto& p2 = *ball->getPlayers()[1];
     EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
     EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+}
+
+// Fight: player 1 walks at the ball and pushes it away once it is near,
+// until the ball has moved off the centre.
+bool playFightAPush(GameState& game, const Pads& pads, int)
+{
+    auto* fight = dynamic_cast<KelvaraFightState*>(&game);
+    EXPECT_NE(fight, nullptr);
+    if (!fight)
+        return true;
+    const auto& p1 = *fight->getPlayers()[0];
+    const auto& b = *fight->getBalls()[0];
+    const float fromCentreX = b.position.x - 640.0f;
+    const float fromCentreY = b.position.y - 360.0f;
+    if (std::sqrt(fromCentreX * fromCentreX + fromCentreY * fromCentreY) > 30.0f)
+        return true;
+    const float dx = b.position.x - p1.position.x;
+    const float dy = b.position.y - p1.position.y;
+    const bool near = std::sqrt(dx * dx + dy * dy) < 250.0f;
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, near ? 0.0f : dx / 100.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTY, near ? 0.0f : dy / 100.0f);
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, near ? 1.0f : -1.0f);
+    return false;
+}
+
+// The white field, the ball in the middle, each piece in its corner with its
+// three red hearts under it.
+void probeFight(const Frame& f, GameState& game)
+{
+    auto* fight = dynamic_cast<KelvaraFightState*>(&game);
+    ASSERT_NE(fight, nullptr);
+    const auto& p1 = *fight->getPlayers()[0];
+    const auto& p2 = *fight->getPlayers()[1];
+    EXPECT_TRUE(f.white(20, 360)) << "no arena bars " << describe(f.at(20, 360));
+    EXPECT_TRUE(f.white(640, 600)) << describe(f.at(640, 600));
+    const auto& b = *fight->getBalls()[0];
+    EXPECT_TRUE(f.dark(b.position.x, b.position.y)) << "the ball " << describe(f.at(b.position.x, b.position.y));
+    EXPECT_TRUE(f.reddish(p1.position.x + 20, p1.position.y)) << describe(f.at(p1.position.x + 20, p1.position.y));
+    EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
+    for (const auto* p : {&p1, &p2})
+        for (float dx : {-20.0f, 0.0f, 20.0f})
+            EXPECT_TRUE(f.reddish(p->position.x + dx, p->position.y + 44.0f))
+                << "a heart " << describe(f.at(p->position.x + dx, p->position.y + 44.0f));
 }
 
 // Sumo: player 1 walks towards player 2 and, once close, holds the repel
@@ -375,6 +426,7 @@ int selectorEntryOf(const std::wstring& state)
 }
 
 const GameRow gameRows[] = {
+    {"Fight", selectorEntryOf(L"KelvaraFightState"), L"KelvaraFightState", playFightAPush, probeFight},
     {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
     {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
     {"Collect", selectorEntryOf(L"KelvaraCollectState"), L"KelvaraCollectState", playCollectToABinnedBall,

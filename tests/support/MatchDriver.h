@@ -4,9 +4,9 @@
 // game's rules tests use it, so a match is driven the same way in all of them.
 //
 //   MatchDriver driver(2);
-//   auto state = driver.make<KelvaraSumoState>();
+//   auto state = driver.make<KelvaraBallState>();
 //   driver.press(*state, L"P1Attract");
-//   int n = driver.runUntil(*state, [&] { return state->isOver(); }, 20000,
+//   int n = driver.runUntil(*state, [&] { return state->getTimeLeft() <= 0.0f; }, 20000,
 //                           [&](int update) { driver.stick(*state, 1, 1.0f, 0.0f); });
 //   EXPECT_EQ(state->getBannerText(), L"winner!");
 
