@@ -28,6 +28,8 @@ TwoFloats startPosition(int index, const TwoFloats& size)
 KelvaraBallState::KelvaraBallState(Application* application, const std::shared_ptr<Sounder>& sounderIn)
     : KelvaraGameState(application, sounderIn)
 {
+    // Only the pads of the players taking part are silenced.
+    padCount = playerCount;
     timeLeft = globalData->ballGameDuration;
     TwoFloats size = areaSize();
     static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
@@ -35,18 +37,6 @@ KelvaraBallState::KelvaraBallState(Application* application, const std::shared_p
     for (int i = 0; i < playerCount; ++i)
         players.push_back(std::make_shared<KelvaraBall::Player>(startPosition(i, size), sprites[i], icons[i]));
     balls.push_back(std::make_shared<KelvaraBall::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
-}
-
-KelvaraBallState::~KelvaraBallState()
-{
-    for (size_t i = 0; i < players.size(); ++i)
-        setPadLevel(static_cast<int>(i), 0.0f);
-}
-
-void KelvaraBallState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraBallState::onResume()
@@ -175,8 +165,7 @@ void KelvaraBallState::endMatch()
     }
     bannerLayout.clear();
     playWinNote(Random::instance().nextFloat());
-    for (size_t i = 0; i < players.size(); ++i)
-        setPadLevel(static_cast<int>(i), 0.0f);
+    silencePads();
 }
 
 void KelvaraBallState::draw(const std::shared_ptr<Drawer>& drawerPtr, float)

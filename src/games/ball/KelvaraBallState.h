@@ -19,7 +19,6 @@ public:
     static const int goalPauseUpdates = 120;
 
     KelvaraBallState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraBallState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -39,7 +38,7 @@ public:
 protected:
     bool isMatchOver() const override { return timeLeft <= 0.0f; }
     bool ignoresAnalogueInput(int) const override { return isMatchOver(); }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
     void onResume() override;
 
 private:

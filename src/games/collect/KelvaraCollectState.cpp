@@ -22,12 +22,6 @@ KelvaraCollectState::KelvaraCollectState(Application* application, const std::sh
     spawnBalls();
 }
 
-KelvaraCollectState::~KelvaraCollectState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
 TwoFloats KelvaraCollectState::binCorner(int j, const TwoFloats& size)
 {
     switch (j)
@@ -74,12 +68,6 @@ void KelvaraCollectState::clearPlayerControls()
 {
     for (const auto& p : players)
         p->restControls();
-}
-
-void KelvaraCollectState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraCollectState::update()
@@ -215,8 +203,7 @@ void KelvaraCollectState::endRound(const TwoFloats& size)
     bannerLayout.clear();
     for (size_t i : winners)
         ++globalData->playerScores[i];
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
+    silencePads();
     playWinNote(Random::instance().nextFloat());
 }
 

@@ -25,7 +25,6 @@ public:
     static constexpr float binHeight = 128.0f;
 
     KelvaraCollectState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraCollectState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -49,7 +48,7 @@ public:
 protected:
     bool isMatchOver() const override { return !bannerText.empty(); }
     bool ignoresAnalogueInput(int) const override { return isMatchOver() || startPause != 0; }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
 
 private:
     void spawnBalls();

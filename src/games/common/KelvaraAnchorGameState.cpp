@@ -12,12 +12,6 @@ KelvaraAnchorGameState::KelvaraAnchorGameState(Application* application, const s
 {
 }
 
-KelvaraAnchorGameState::~KelvaraAnchorGameState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
 void KelvaraAnchorGameState::finishMatch(int winner)
 {
     bannerText = L"winner!";
@@ -25,8 +19,7 @@ void KelvaraAnchorGameState::finishMatch(int winner)
     if (winner >= 0 && winner < 4)
         ++globalData->playerScores[winner];
     playWinNote(Random::instance().nextFloat());
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
+    silencePads();
     particles.update();
 }
 

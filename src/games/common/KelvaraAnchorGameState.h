@@ -19,8 +19,6 @@ public:
     static constexpr float outOfPlay = -10000.0f;
 
     KelvaraAnchorGameState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    // Every pad falls silent.
-    ~KelvaraAnchorGameState() override;
 
     const std::vector<TwoFloats>& getAnchors() const { return anchors; }
     const ViewFitting& getCamera() const { return camera; }

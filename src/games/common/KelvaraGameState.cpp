@@ -8,6 +8,7 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/sound/Sounder.h"
+#include "src/games/common/PlayerBase.h"
 #include "src/synth/GameMusic.h"
 
 namespace
@@ -37,6 +38,7 @@ KelvaraGameState::KelvaraGameState(Application* application, const std::shared_p
 
 KelvaraGameState::~KelvaraGameState()
 {
+    silencePads();
     particles.clear();
 }
 
@@ -93,7 +95,8 @@ void KelvaraGameState::analogueInput(const std::wstring& action, float value, in
         return;
     if (ignoresAnalogueInput(n))
         return;
-    playerAnalogueInput(n - 1, control, value);
+    if (PlayerBase* p = piece(static_cast<size_t>(n - 1)))
+        p->analogueInput(control, value);
 }
 
 void KelvaraGameState::leaveForReturnState()
@@ -149,6 +152,12 @@ void KelvaraGameState::setPadLevel(int pad, float level)
 {
     if (music)
         music->setPadLevel(pad, level);
+}
+
+void KelvaraGameState::silencePads()
+{
+    for (int pad = 0; pad < padCount; ++pad)
+        setPadLevel(pad, 0.0f);
 }
 
 void KelvaraGameState::playWinNote(float position)

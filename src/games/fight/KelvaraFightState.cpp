@@ -45,18 +45,6 @@ KelvaraFightState::KelvaraFightState(Application* application, const std::shared
     balls.push_back(std::make_shared<KelvaraFight::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
 }
 
-KelvaraFightState::~KelvaraFightState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
-void KelvaraFightState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
-}
-
 void KelvaraFightState::onResume()
 {
     // The paused time is not charged to the spawn clock.
@@ -178,8 +166,7 @@ void KelvaraFightState::crownWinner(const TwoFloats& size)
         playWinNote(Random::instance().nextFloat());
         break;
     }
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
+    silencePads();
 }
 
 void KelvaraFightState::draw(const std::shared_ptr<Drawer>& drawerPtr, float)

@@ -21,7 +21,6 @@ public:
     static constexpr float hitDistance = 40.0f;
 
     KelvaraFightState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraFightState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -40,7 +39,7 @@ public:
 protected:
     bool isMatchOver() const override { return aliveCount <= 1; }
     bool ignoresAnalogueInput(int) const override { return aliveCount < 2; }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
     void onResume() override;
 
 private:

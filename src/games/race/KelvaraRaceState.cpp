@@ -41,12 +41,6 @@ void KelvaraRaceState::layAnchors()
     } while (x < lastAnchor);
 }
 
-void KelvaraRaceState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
-}
-
 void KelvaraRaceState::update()
 {
     if (paused)

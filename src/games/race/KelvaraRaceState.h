@@ -34,7 +34,7 @@ public:
     int getCountdownFrames() const { return countdownFrames; }
 
 protected:
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
 
 private:
     void layAnchors();

@@ -85,12 +85,6 @@ void KelvaraScrambleState::placeStar()
     star = TwoFloats(starDistance * std::sin(starAngle), starDistance * std::cos(starAngle));
 }
 
-void KelvaraScrambleState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
-}
-
 void KelvaraScrambleState::update()
 {
     if (paused)

@@ -43,7 +43,7 @@ public:
     float getStarAngle() const { return starAngle; }
 
 protected:
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
 
 private:
     void buildWorld();

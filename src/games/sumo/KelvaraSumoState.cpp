@@ -41,24 +41,12 @@ KelvaraSumoState::KelvaraSumoState(Application* application, const std::shared_p
     }
 }
 
-KelvaraSumoState::~KelvaraSumoState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
 bool KelvaraSumoState::ignoresAnalogueInput(int player) const
 {
     if (isMatchOver())
         return true;
     size_t index = static_cast<size_t>(player - 1);
     return index < players.size() && players[index]->out;
-}
-
-void KelvaraSumoState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraSumoState::update()
@@ -157,8 +145,7 @@ void KelvaraSumoState::endRound(const TwoFloats& size)
             p.analogueInput(L"Repel", 1.0f);
             p.analogueInput(L"Attract", 0.0f);
             playWinNote(Random::instance().nextFloat());
-            for (int pad = 0; pad < 4; ++pad)
-                setPadLevel(pad, 0.0f);
+            silencePads();
         }
         break;
     }

@@ -24,12 +24,6 @@ KelvaraSwarmState::KelvaraSwarmState(Application* application, const std::shared
     spawnBalls();
 }
 
-KelvaraSwarmState::~KelvaraSwarmState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
 TwoFloats KelvaraSwarmState::startPosition(int j, const TwoFloats& size)
 {
     switch (j)
@@ -64,12 +58,6 @@ void KelvaraSwarmState::resetPlayers()
     TwoFloats size = areaSize();
     for (size_t i = 0; i < players.size(); ++i)
         players[i]->setPosition(startPosition(static_cast<int>(i), size), true);
-}
-
-void KelvaraSwarmState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraSwarmState::update()
@@ -186,8 +174,7 @@ void KelvaraSwarmState::endRound(size_t winnerIndex)
         bannerText = L"winner!";
         bannerLayout.clear();
         playWinNote(Random::instance().nextFloat());
-        for (int pad = 0; pad < 4; ++pad)
-            setPadLevel(pad, 0.0f);
+        silencePads();
         ++globalData->playerScores[winnerIndex];
         return;
     }

@@ -23,7 +23,6 @@ public:
     static constexpr float totemReach = 52.0f;
 
     KelvaraSwarmState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraSwarmState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -43,7 +42,7 @@ public:
 protected:
     bool isMatchOver() const override { return !bannerText.empty(); }
     bool ignoresAnalogueInput(int) const override { return isMatchOver() || startPause != 0; }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
 
 private:
     void spawnBalls();
