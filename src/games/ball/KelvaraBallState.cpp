@@ -10,19 +10,6 @@ namespace
 {
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
-
-TwoFloats startPosition(int index, const TwoFloats& size)
-{
-    float w = size.x;
-    float h = size.y;
-    switch (index)
-    {
-    case 0: return TwoFloats(208.0f, 168.0f);
-    case 1: return TwoFloats(w - 208.0f, 168.0f);
-    case 2: return TwoFloats(208.0f, h - 168.0f);
-    default: return TwoFloats(w - 208.0f, h - 168.0f);
-    }
-}
 }
 
 KelvaraBallState::KelvaraBallState(Application* application, const std::shared_ptr<Sounder>& sounderIn)
@@ -32,10 +19,10 @@ KelvaraBallState::KelvaraBallState(Application* application, const std::shared_p
     padCount = playerCount;
     timeLeft = globalData->ballGameDuration;
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     static const wchar_t* const icons[4] = {L"LeftTeamIcon", L"RightTeamIcon", L"LeftTeamIcon", L"RightTeamIcon"};
     for (int i = 0; i < playerCount; ++i)
-        players.push_back(std::make_shared<KelvaraBall::Player>(startPosition(i, size), sprites[i], icons[i]));
+        players.push_back(std::make_shared<KelvaraBall::Player>(cornerPlace(i, size, 208.0f, 168.0f),
+                                                                  PlayerBase::spriteNameOf(i), icons[i]));
     balls.push_back(std::make_shared<KelvaraBall::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
 }
 

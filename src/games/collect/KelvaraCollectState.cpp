@@ -16,9 +16,9 @@ KelvaraCollectState::KelvaraCollectState(Application* application, const std::sh
     : KelvaraGameState(application, sounderIn)
 {
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     for (int i = 0; i < playerCount; ++i)
-        players.push_back(std::make_shared<KelvaraCollect::Player>(startPosition(i, size), sprites[i]));
+        players.push_back(
+            std::make_shared<KelvaraCollect::Player>(startPosition(i, size), PlayerBase::spriteNameOf(i)));
     spawnBalls();
 }
 
@@ -41,13 +41,7 @@ bool KelvaraCollectState::insideBin(int j, const TwoFloats& point, const TwoFloa
 
 TwoFloats KelvaraCollectState::startPosition(int j, const TwoFloats& size)
 {
-    switch (j)
-    {
-    case 0: return TwoFloats(384.0f, 128.0f);
-    case 1: return TwoFloats(size.x - 384.0f, 128.0f);
-    case 2: return TwoFloats(384.0f, size.y - 128.0f);
-    default: return TwoFloats(size.x - 384.0f, size.y - 128.0f);
-    }
+    return cornerPlace(j, size, 384.0f, 128.0f);
 }
 
 void KelvaraCollectState::spawnBalls()

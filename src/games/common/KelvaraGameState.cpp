@@ -104,6 +104,17 @@ void KelvaraGameState::leaveForReturnState()
     changeState(globalData->returnState, L"");
 }
 
+TwoFloats KelvaraGameState::cornerPlace(int index, const TwoFloats& size, float insetX, float insetY)
+{
+    switch (index)
+    {
+    case 0: return TwoFloats(insetX, insetY);
+    case 1: return TwoFloats(size.x - insetX, insetY);
+    case 2: return TwoFloats(insetX, size.y - insetY);
+    default: return TwoFloats(size.x - insetX, size.y - insetY);
+    }
+}
+
 std::wstring KelvaraGameState::clockText(float seconds)
 {
     // A clock charged more than it had left (a long pause) reads 0:00, as it

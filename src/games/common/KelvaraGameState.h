@@ -39,6 +39,11 @@ public:
     // outputs alone.
     bool parsePlayerAction(const std::wstring& action, int& player, std::wstring& control) const;
 
+    // The place inset by (insetX, insetY) from corner index of the area: 0 top
+    // left, 1 top right, 2 bottom left, 3 bottom right (the start places of
+    // the games that put one player in each corner).
+    static TwoFloats cornerPlace(int index, const TwoFloats& size, float insetX, float insetY);
+
     // Remaining seconds as minutes, ":" and two-digit seconds; below 0, "0:00".
     static std::wstring clockText(float seconds);
     // 1 - the mean distance to the objects within 384, over 384; 0 when the

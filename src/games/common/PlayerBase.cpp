@@ -14,6 +14,11 @@ PlayerBase::PlayerBase(const TwoFloats& start, const std::wstring& name)
 {
 }
 
+std::wstring PlayerBase::spriteNameOf(int index)
+{
+    return L"Player" + std::to_wstring(index + 1);
+}
+
 void PlayerBase::analogueInput(const std::wstring& control, float value)
 {
     if (control == L"Up" || control == L"Down")

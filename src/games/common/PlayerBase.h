@@ -23,6 +23,9 @@ public:
 
     PlayerBase(const TwoFloats& start, const std::wstring& spriteName);
 
+    // The sprite of player index + 1: "Player1" to "Player4".
+    static std::wstring spriteNameOf(int index);
+
     // "Up"/"Down" set stickY, "Left"/"Right" stickX, "Attract"/"Repel" the
     // triggers (value -1 at rest, +1 fully pulled); anything else is ignored.
     void analogueInput(const std::wstring& control, float value);

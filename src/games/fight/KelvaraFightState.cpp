@@ -14,19 +14,6 @@ const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
 const int centred = 1;
 
-TwoFloats startPosition(int index, const TwoFloats& size)
-{
-    float w = size.x;
-    float h = size.y;
-    switch (index)
-    {
-    case 0: return TwoFloats(128.0f, 128.0f);
-    case 1: return TwoFloats(w - 128.0f, 128.0f);
-    case 2: return TwoFloats(128.0f, h - 128.0f);
-    default: return TwoFloats(w - 128.0f, h - 128.0f);
-    }
-}
-
 float distance(const TwoFloats& a, const TwoFloats& b)
 {
     TwoFloats d = a - b;
@@ -38,9 +25,9 @@ KelvaraFightState::KelvaraFightState(Application* application, const std::shared
     : KelvaraGameState(application, sounderIn)
 {
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     for (int i = 0; i < playerCount; ++i)
-        players.push_back(std::make_shared<KelvaraFight::Player>(startPosition(i, size), sprites[i]));
+        players.push_back(std::make_shared<KelvaraFight::Player>(cornerPlace(i, size, 128.0f, 128.0f),
+                                                                   PlayerBase::spriteNameOf(i)));
     aliveCount = playerCount;
     balls.push_back(std::make_shared<KelvaraFight::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
 }

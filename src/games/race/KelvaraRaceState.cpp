@@ -20,7 +20,7 @@ KelvaraRaceState::KelvaraRaceState(Application* application, const std::shared_p
     static const float startY[4] = {-168.0f, -56.0f, 56.0f, 168.0f};
     for (int i = 0; i < playerCount; ++i)
         players.push_back(std::make_shared<KelvaraRace::Player>(TwoFloats(-128.0f, startY[i]),
-                                                                L"Player" + std::to_wstring(i + 1)));
+                                                                PlayerBase::spriteNameOf(i)));
     layAnchors();
 }
 

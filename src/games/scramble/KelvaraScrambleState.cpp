@@ -42,7 +42,7 @@ KelvaraScrambleState::KelvaraScrambleState(Application* application, const std::
     {
         float a = static_cast<float>(i) / static_cast<float>(playerCount) * 2.0f * pi;
         players.push_back(std::make_shared<KelvaraScramble::Player>(
-            TwoFloats(startCircle * std::sin(a), startCircle * std::cos(a)), L"Player" + std::to_wstring(i + 1)));
+            TwoFloats(startCircle * std::sin(a), startCircle * std::cos(a)), PlayerBase::spriteNameOf(i)));
     }
     buildWorld();
     starAngle = Random::instance().nextFloat() * 2.0f * pi;

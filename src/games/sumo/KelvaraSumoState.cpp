@@ -24,7 +24,7 @@ KelvaraSumoState::KelvaraSumoState(Application* application, const std::shared_p
     {
         float a = static_cast<float>(i) / static_cast<float>(playerCount) * (2.0f * pi) + pi * 0.5f;
         TwoFloats start(centre.x + startRadius * std::sin(a), centre.y + startRadius * std::cos(a));
-        players.push_back(std::make_shared<KelvaraSumo::Player>(start, L"Player" + std::to_wstring(i + 1)));
+        players.push_back(std::make_shared<KelvaraSumo::Player>(start, PlayerBase::spriteNameOf(i)));
         outFlags.push_back(false);
     }
 

@@ -15,35 +15,23 @@ KelvaraSwarmState::KelvaraSwarmState(Application* application, const std::shared
     : KelvaraGameState(application, sounderIn)
 {
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     for (int i = 0; i < playerCount; ++i)
     {
-        players.push_back(std::make_shared<KelvaraSwarm::Player>(startPosition(i, size), sprites[i]));
-        totems.push_back(std::make_shared<KelvaraSwarm::Totem>(totemPosition(i, size), sprites[i]));
+        const std::wstring sprite = PlayerBase::spriteNameOf(i);
+        players.push_back(std::make_shared<KelvaraSwarm::Player>(startPosition(i, size), sprite));
+        totems.push_back(std::make_shared<KelvaraSwarm::Totem>(totemPosition(i, size), sprite));
     }
     spawnBalls();
 }
 
 TwoFloats KelvaraSwarmState::startPosition(int j, const TwoFloats& size)
 {
-    switch (j)
-    {
-    case 0: return TwoFloats(384.0f, 128.0f);
-    case 1: return TwoFloats(size.x - 384.0f, 128.0f);
-    case 2: return TwoFloats(384.0f, size.y - 128.0f);
-    default: return TwoFloats(size.x - 384.0f, size.y - 128.0f);
-    }
+    return cornerPlace(j, size, 384.0f, 128.0f);
 }
 
 TwoFloats KelvaraSwarmState::totemPosition(int j, const TwoFloats& size)
 {
-    switch (j)
-    {
-    case 0: return TwoFloats(128.0f, 128.0f);
-    case 1: return TwoFloats(size.x - 128.0f, 128.0f);
-    case 2: return TwoFloats(128.0f, size.y - 128.0f);
-    default: return TwoFloats(size.x - 128.0f, size.y - 128.0f);
-    }
+    return cornerPlace(j, size, 128.0f, 128.0f);
 }
 
 void KelvaraSwarmState::spawnBalls()
