@@ -29,7 +29,7 @@ KelvaraBallState::KelvaraBallState(Application* application, const std::shared_p
 void KelvaraBallState::onResume()
 {
     // The paused time is not charged to the match.
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraBallState::update()
@@ -41,10 +41,9 @@ void KelvaraBallState::update()
     {
         TwoFloats size = areaSize();
         bool endedNow = false;
-        if (!clockStarted)
+        if (!clock.started())
         {
-            lastTick = app->getTicks();
-            clockStarted = true;
+            clock.start(app->getTicks());
         }
         else if (goalPause > 0)
         {
@@ -56,9 +55,7 @@ void KelvaraBallState::update()
         }
         else
         {
-            std::uint32_t now = app->getTicks();
-            timeLeft -= static_cast<float>(now - lastTick) / 1000.0f;
-            lastTick = now;
+            timeLeft -= clock.take(app->getTicks());
 
             std::vector<TwoFloats> ballPositions;
             for (const auto& ball : balls)
@@ -108,7 +105,7 @@ void KelvaraBallState::kickOff(const TwoFloats& size)
         p->setPosition(p->startPosition);
     for (const auto& ball : balls)
         ball->reset(TwoFloats(size.x * 0.5f, size.y * 0.5f));
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraBallState::scoreGoal(bool leftTeam)

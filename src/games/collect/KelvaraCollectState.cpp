@@ -79,8 +79,7 @@ void KelvaraCollectState::update()
         if (startPause == 0)
         {
             timeLeft = roundSeconds;
-            lastTick = app->getTicks();
-            clockStarted = true;
+            clock.start(app->getTicks());
             for (int& score : roundScores)
                 score = 0;
         }
@@ -88,17 +87,10 @@ void KelvaraCollectState::update()
 
     if (timeLeft > 0.0f)
     {
-        std::uint32_t now = app->getTicks();
-        if (!clockStarted)
-        {
-            lastTick = now;
-            clockStarted = true;
-        }
+        if (!clock.started())
+            clock.start(app->getTicks());
         else if (startPause == 0)
-        {
-            timeLeft -= static_cast<float>(now - lastTick) / 1000.0f;
-            lastTick = now;
-        }
+            timeLeft -= clock.take(app->getTicks());
     }
 
     std::vector<TwoFloats> ballPositions;

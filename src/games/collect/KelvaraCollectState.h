@@ -4,7 +4,6 @@
 // its clock runs out; those who binned the most win it, and the first to 3
 // round wins takes the match (several at once: a draw).
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "src/games/collect/KelvaraCollectBall.h"
 #include "src/games/collect/KelvaraCollectPlayer.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/common/WallClock.h"
 
 class KelvaraCollectState : public KelvaraGameState
 {
@@ -61,10 +61,7 @@ private:
     std::vector<std::shared_ptr<KelvaraCollect::Ball>> balls;
     int roundScores[4] = {0, 0, 0, 0};
     int startPause = startPauseUpdates;
-    // The clock's start is a flag of its own: a tick count of 0 is a time
-    // like any other.
-    bool clockStarted = false;
-    std::uint32_t lastTick = 0;
+    WallClock clock;
     float timeLeft = roundSeconds;
 };
 

@@ -35,7 +35,7 @@ KelvaraFightState::KelvaraFightState(Application* application, const std::shared
 void KelvaraFightState::onResume()
 {
     // The paused time is not charged to the spawn clock.
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraFightState::update()
@@ -79,16 +79,13 @@ void KelvaraFightState::update()
 
 void KelvaraFightState::stepSpawnClock(const TwoFloats& size)
 {
-    if (!clockStarted)
+    if (!clock.started())
     {
-        lastTick = app->getTicks();
-        clockStarted = true;
+        clock.start(app->getTicks());
         return;
     }
-    std::uint32_t now = app->getTicks();
     int old = static_cast<int>(spawnTime);
-    spawnTime -= static_cast<float>(now - lastTick) / 1000.0f;
-    lastTick = now;
+    spawnTime -= clock.take(app->getTicks());
     int n = static_cast<int>(spawnTime);
     if (n >= 5 || n == old)
         return;

@@ -3,13 +3,13 @@
 // steer them into the others. A touch costs a life, the last piece with lives
 // wins, and a new ball joins every 15 seconds after a count-down from 5.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Zolkit/GameStateCreator.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/common/WallClock.h"
 #include "src/games/fight/KelvaraFightBall.h"
 #include "src/games/fight/KelvaraFightPlayer.h"
 
@@ -33,7 +33,7 @@ public:
     float getSpawnTime() const { return spawnTime; }
     const std::wstring& getCountText() const { return countText; }
     float getCountAlpha() const { return countAlpha; }
-    bool clockHasStarted() const { return clockStarted; }
+    bool clockHasStarted() const { return clock.started(); }
     bool isOver() const { return isMatchOver(); }
 
 protected:
@@ -50,10 +50,7 @@ private:
     std::vector<std::shared_ptr<KelvaraFight::Player>> players;
     std::vector<std::shared_ptr<KelvaraFight::Ball>> balls;
     int aliveCount = 4;
-    // The clock's start is a flag of its own: a tick count of 0 is a time
-    // like any other.
-    bool clockStarted = false;
-    std::uint32_t lastTick = 0;
+    WallClock clock;
     float spawnTime = spawnInterval;
     std::wstring countText;
     float countAlpha = 0.0f;
