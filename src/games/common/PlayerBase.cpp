@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Zolkit/drawing/Drawer.h"
+#include "src/games/common/Glide.h"
 
 namespace
 {
@@ -71,6 +72,18 @@ void PlayerBase::ageRings()
         else
             rings[n]->tweener.update(1.0f);
     }
+}
+
+void PlayerBase::addPullBetween(TwoFloats& pull, const PlayerBase& other) const
+{
+    TwoFloats d = other.position - position;
+    if (!(std::sqrt(d.x * d.x + d.y * d.y) < pieceReach))
+        return;
+    float otherForce = other.attract + other.repel;
+    if (std::fabs(otherForce) > ringForce)
+        Glide::addPull(pull, d, otherForce);
+    if (std::fabs(force) > ringForce)
+        Glide::addPull(pull, d, force);
 }
 
 void PlayerBase::drawRings(Drawer& drawer) const

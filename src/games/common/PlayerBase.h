@@ -20,6 +20,9 @@ public:
     static constexpr float ringForce = 0.25f;
     static constexpr float stickDeadZone = 0.15f;
     static const int ringInterval = 30;
+    // Pieces farther apart than this do not feel each other's triggers (the
+    // games where the pieces pull one another).
+    static constexpr float pieceReach = 384.0f;
 
     PlayerBase(const TwoFloats& start, const std::wstring& spriteName);
 
@@ -41,6 +44,10 @@ public:
     void countDownRing();
     // Removes finished rings and steps the others, newest first.
     void ageRings();
+    // Adds to pull what another piece within pieceReach does to this one: its
+    // net force draws this piece to it (or pushes it off), and this piece's
+    // own force draws it to the other (or away), each only above ringForce.
+    void addPullBetween(TwoFloats& pull, const PlayerBase& other) const;
 
     void drawRings(Drawer& drawer) const;
     // The sprite centred on the position, white, unscaled.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "src/games/common/Glide.h"
+
 RopePlayer::RopePlayer(const TwoFloats& start, const std::wstring& name)
     : PlayerBase(start, name), velocity(0.0f, 0.0f), acceleration(0.0f, 0.0f),
       ropePoints(static_cast<size_t>(ropePointCount), start), ropeWidths(static_cast<size_t>(ropePointCount)),
@@ -48,24 +50,12 @@ int RopePlayer::nearestAnchor(const std::vector<TwoFloats>& anchors, const TwoFl
 
 void RopePlayer::addPull(const TwoFloats& point, float strength)
 {
-    TwoFloats d = point - position;
-    acceleration.x += d.x * strength * pullFactor;
-    acceleration.y += d.y * strength * pullFactor;
+    Glide::addPull(acceleration, point - position, strength);
 }
 
 void RopePlayer::move(float stickStep)
 {
-    if (acceleration.x == 0.0f && acceleration.y == 0.0f)
-    {
-        velocity = glideDamping * velocity;
-    }
-    else
-    {
-        float length = std::sqrt(acceleration.x * acceleration.x + acceleration.y * acceleration.y);
-        if (length > maxAcceleration)
-            acceleration = maxAcceleration * acceleration.normalised();
-    }
-    velocity = velocity + acceleration;
+    Glide::takePull(velocity, acceleration, maxAcceleration);
     position = position + (velocity + TwoFloats(stickX * stickStep, stickY * stickStep));
 }
 

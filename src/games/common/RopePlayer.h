@@ -18,11 +18,8 @@ public:
     static const int ropePointCount = 64;
     // Anchors closer than this hold the rope.
     static constexpr float ropeReach = 384.0f;
-    static constexpr float pullFactor = 0.006f;
-    // The longest pull of one update; the speed itself has no cap.
+    // The longest pull of one update (Glide); the speed itself has no cap.
     static constexpr float maxAcceleration = 8.0f;
-    // An unpulled piece loses this share of its speed per update.
-    static constexpr float glideDamping = 0.95f;
     // How close a piece comes to an anchor's centre.
     static constexpr float anchorRadius = 76.0f;
 
@@ -35,7 +32,7 @@ public:
     // The anchor with the smallest distance below the reach (the earlier one
     // of equals), or -1.
     static int nearestAnchor(const std::vector<TwoFloats>& anchors, const TwoFloats& position);
-    // Adds (point - position) x strength x pullFactor to the acceleration.
+    // Adds (point - position) x strength x the pull factor to the acceleration.
     void addPull(const TwoFloats& point, float strength);
     // Damps an unpulled piece or caps the pull, takes the pull into the
     // velocity, then moves by the velocity plus the stick x stickStep.

@@ -40,16 +40,8 @@ void Player::update(const TwoFloats&, const std::vector<TwoFloats>& anchors,
     // them off; its own trigger also pulls it towards the others or away.
     for (const auto& other : players)
     {
-        if (other.get() == this)
-            continue;
-        TwoFloats d = other->position - position;
-        if (!(std::sqrt(d.x * d.x + d.y * d.y) < pieceReach))
-            continue;
-        float otherForce = other->attract + other->repel;
-        if (std::fabs(otherForce) > ringForce)
-            addPull(other->position, otherForce);
-        if (std::fabs(force) > ringForce)
-            addPull(other->position, force);
+        if (other.get() != this)
+            addPullBetween(acceleration, *other);
     }
 
     if (std::fabs(force) > ringForce)

@@ -19,8 +19,6 @@ class Player : public RopePlayer
 public:
     static constexpr float stickStep = 6.0f;
     static const int stunFrames = 60;
-    // Pieces closer than this pull and push each other.
-    static constexpr float pieceReach = 384.0f;
 
     Player(const TwoFloats& start, const std::wstring& spriteName);
 
