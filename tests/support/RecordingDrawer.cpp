@@ -399,3 +399,8 @@ ImageInfo* RecordingDrawer::getImageInfo(const std::wstring& name)
     auto it = images.find(name);
     return it == images.end() ? nullptr : &it->second;
 }
+
+std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
+{
+    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
+}

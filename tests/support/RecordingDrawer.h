@@ -147,3 +147,7 @@ private:
     bool loadShaderResult = true;
     bool supported = true;
 };
+
+// The drawer as the shared pointer that GameState::draw takes, without
+// handing it over: the caller keeps the drawer.
+std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer);

@@ -146,7 +146,7 @@ TEST_F(BallGame, ClockChargesNeitherPauseNorGoalPause)
     data->ballGameDuration = 179.99f;
     auto state = makeState();
     RecordingDrawer drawer;
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     EXPECT_TRUE(drawer.drewText(L"3:00"));
 
     // Ticks start at 0: the first update only starts the clock, and the clock
@@ -187,7 +187,7 @@ TEST_F(BallGame, ClockChargesNeitherPauseNorGoalPause)
     EXPECT_EQ(state->getBannerText(), L"winner!");
 
     drawer.clearCalls();
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     EXPECT_TRUE(drawer.drewText(L"0:00") || drawer.drewText(L"0:01"));
 
     // Over: the picture freezes.
@@ -384,7 +384,7 @@ TEST_F(BallGame, ScriptedMatchToItsBannerAndPoints)
     EXPECT_EQ(music->count("playClap"), state->getLeftGoals());
 
     RecordingDrawer drawer;
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     auto images = drawer.callsTo("drawImage");
     auto big = std::find_if(images.begin(), images.end(),
                             [](const DrawerCall& c) { return c.names[0] == L"LeftTeamBig"; });
@@ -408,7 +408,7 @@ TEST_F(BallGame, DrawsTheArenaScoreClockAndPauseOverlay)
 {
     auto state = makeState();
     RecordingDrawer drawer;
-    std::shared_ptr<Drawer> d(&drawer, [](Drawer*) {});
+    std::shared_ptr<Drawer> d = borrow(drawer);
     press(*state, L"Escape");
     state->draw(d, 0.5f);
 

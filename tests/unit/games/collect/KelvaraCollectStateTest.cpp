@@ -15,11 +15,6 @@ const TwoFloats area(1280.0f, 720.0f);
 
 using Balls = std::vector<std::shared_ptr<KelvaraCollect::Ball>>;
 
-std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
-{
-    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
-}
-
 float distance(const TwoFloats& a, const TwoFloats& b)
 {
     TwoFloats d = a - b;

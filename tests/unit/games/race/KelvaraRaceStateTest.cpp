@@ -16,11 +16,6 @@ const TwoFloats area(1280.0f, 720.0f);
 // The updates of "3", "2" and "1"; the race runs from the next one.
 const int countdownUpdates = 179;
 
-std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
-{
-    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
-}
-
 void runCountdown(MatchDriver& driver, KelvaraRaceState& state)
 {
     for (int i = 0; i < countdownUpdates; ++i)

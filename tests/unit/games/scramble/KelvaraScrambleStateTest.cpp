@@ -14,11 +14,6 @@ namespace
 const TwoFloats area(1280.0f, 720.0f);
 const float pi = 3.14159265f;
 
-std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
-{
-    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
-}
-
 float length(const TwoFloats& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);

@@ -13,11 +13,6 @@ namespace
 {
 const TwoFloats area(1280.0f, 720.0f);
 
-std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
-{
-    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
-}
-
 float distance(const TwoFloats& a, const TwoFloats& b)
 {
     TwoFloats d = a - b;
