@@ -14,6 +14,7 @@
 #include "src/shell/Instructions.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
+#include "src/shell/solar/MetaSolarState.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
@@ -53,6 +54,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
+        application->registerGameStateCreator(L"MetaSolarState", &metaSolarStateCreator, false);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);
     }

@@ -68,7 +68,7 @@ const std::vector<std::wstring> stateOrder = {
 
 // The states built so far; grows as each one lands.
 const std::vector<std::wstring> statesBuilt = {L"KelvaraSumoState", L"KelvaraBallState", L"TitleScreen",
-                                                L"Instructions", L"GameSelector"};
+                                                L"MetaSolarState", L"Instructions", L"GameSelector"};
 
 } // namespace
 
