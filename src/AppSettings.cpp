@@ -7,7 +7,7 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/drawing/DrawingAreaMode.h"
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/drawing/GLImmediateDrawer.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/DrawerChoice.h"
 #include "src/shell/GameSelector.h"
@@ -82,9 +82,7 @@ std::shared_ptr<Drawer> AppSettings::createDrawer(const std::wstring& name)
 {
     if (chooseDrawer(name, &GLESDrawer::isSupported) == DrawerKind::Shader)
         return std::make_shared<GLESDrawer>();
-    // The fixed-function renderer is not part of this build yet.
-    ZLOG(L"AppSettings: GLImmediateDrawer is not available in this build.");
-    return std::shared_ptr<Drawer>();
+    return std::make_shared<GLImmediateDrawer>();
 }
 
 std::shared_ptr<Sounder> AppSettings::createSounder()
