@@ -3,7 +3,8 @@
 // stepped to the Ball game, the instructions screen left by both triggers, a
 // match until the first goal, pause, back to the title screen, quit. Two
 // virtual pads stand in for the controllers; the screens are checked by
-// probing pixels read back from the shader drawer.
+// probing pixels read back from the drawer. The run is played on the shader
+// drawer and again on the fixed-function one.
 //
 // KELVARA_E2E_SHOTS=<folder> also saves the probed frames there as PNGs.
 
@@ -29,12 +30,12 @@
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/GameState.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
-#include "Zolkit/drawing/GLESDrawer.h"
 #include "src/shell/GameSelector.h"
 #include "src/shell/Instructions.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "support/ProbingDrawer.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -47,27 +48,6 @@ const int windowHeight = 360;
 struct Rgb
 {
     int r, g, b;
-};
-
-// The shader drawer with a look at every finished frame before the swap.
-class ProbingDrawer : public GLESDrawer
-{
-public:
-    std::function<void()> onBeginFrame;
-    std::function<void()> onEndFrame;
-
-    void beginFrame() override
-    {
-        GLESDrawer::beginFrame();
-        if (onBeginFrame)
-            onBeginFrame();
-    }
-    void endFrame() override
-    {
-        GLESDrawer::endFrame();
-        if (onEndFrame)
-            onEndFrame();
-    }
 };
 
 // One read-back frame, probed in drawing-area units (1280 x 720 here).
@@ -176,7 +156,8 @@ enum class Step
 };
 }
 
-TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
+// The run with the drawer the "drawer" option names.
+static void playFirstGame(const std::wstring& drawerName)
 {
     TempHome home;
     LogCapture log;
@@ -216,12 +197,14 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     }
 
     SDL2_0Application app;
-    std::shared_ptr<ProbingDrawer> drawer;
-    app.setDrawerFactory([&drawer](const std::wstring&) {
-        drawer = std::make_shared<ProbingDrawer>();
-        return std::static_pointer_cast<Drawer>(drawer);
+    std::shared_ptr<Drawer> drawer;
+    FrameHooks* hooks = nullptr;
+    app.setDrawerFactory([&drawer, &hooks](const std::wstring& name) {
+        drawer = makeProbingDrawer(name, hooks);
+        return drawer;
     });
-    CmdLineParams params({L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight)});
+    CmdLineParams params({L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight),
+                          L"-d", drawerName});
     app.init(params);
     ASSERT_FALSE(app.isQuitRequested());
     ASSERT_TRUE(drawer);
@@ -275,11 +258,11 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
         return f;
     };
 
-    drawer->onBeginFrame = [&]() {
+    hooks->onBeginFrame = [&]() {
         const auto& s = app.getCurrentState();
         drawnState = s ? s->getName() : L"";
     };
-    drawer->onEndFrame = [&]() {
+    hooks->onEndFrame = [&]() {
         if (::testing::Test::HasFatalFailure())
         {
             app.quit();
@@ -596,6 +579,16 @@ TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
     EXPECT_EQ(step, Step::Quit);
     EXPECT_TRUE(app.isQuitRequested());
     EXPECT_TRUE(log.contains(L"SDL2_0Application: New state created: KelvaraBallState"));
-    drawer->onBeginFrame = nullptr;
-    drawer->onEndFrame = nullptr;
+    hooks->onBeginFrame = nullptr;
+    hooks->onEndFrame = nullptr;
+}
+
+TEST(FirstGameEndToEnd, TwoPadsFromTheTitleThroughABallMatchAndBack)
+{
+    playFirstGame(L"GLESDrawer");
+}
+
+TEST(FirstGameEndToEnd, TheSameRunOnTheFixedFunctionDrawer)
+{
+    playFirstGame(L"GLImmediateDrawer");
 }
