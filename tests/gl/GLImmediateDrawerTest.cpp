@@ -148,7 +148,8 @@ TEST_F(GLImmediateDrawerTest, AtlasSpritesDrawnByNameUprightAndMirrored)
 
     // A null buffer is refused with this drawer's message.
     drawer.loadSingleImage(nullptr, 16, 16, L"missing");
-    EXPECT_TRUE(log.contains(L"GLImmediateDrawer: loadSingleImage() could not load image << missing No data passed in!"));
+    EXPECT_TRUE(
+        log.contains(L"GLImmediateDrawer: loadSingleImage() could not load image << missing No data passed in!"));
     EXPECT_EQ(drawer.getImageInfo(L"missing"), nullptr);
 }
 
