@@ -12,9 +12,14 @@
 #include "src/DrawerChoice.h"
 #include "src/shell/GameSelector.h"
 #include "src/shell/Instructions.h"
+#include "src/shell/MetaSeriesState.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/fight/KelvaraFightState.h"
+#include "src/games/race/KelvaraRaceState.h"
+#include "src/games/scramble/KelvaraScrambleState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -49,7 +54,12 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
+        application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);

@@ -167,7 +167,12 @@ void KelvaraGameState::playClap()
 
 void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size)
 {
-    drawer.drawText(bannerText, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
+    drawBanner(drawer, size, bannerText);
+}
+
+void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text)
+{
+    drawer.drawText(text, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
                     centred, 1.0f, black, 1.0f);
 }
 

@@ -67,6 +67,8 @@ protected:
     void playClap();
 
     void drawBanner(Drawer& drawer, const TwoFloats& size);
+    // The banner with a fixed text, for the games that keep no banner text.
+    void drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text);
     void drawPauseOverlay(Drawer& drawer, const TwoFloats& size);
     void drawClock(Drawer& drawer, const TwoFloats& size, float seconds, float y);
 
