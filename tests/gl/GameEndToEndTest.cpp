@@ -569,6 +569,8 @@ const GameRow gameRows[] = {
      L"GLImmediateDrawer"},
     {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
     {"Race", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine, probeRace},
+    {"RaceOnTheFixedFunctionDrawer", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine,
+     probeRace, L"GLImmediateDrawer"},
     {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar, probeScramble},
 };
 
