@@ -16,10 +16,12 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/collect/KelvaraCollectState.h"
 #include "src/games/fight/KelvaraFightState.h"
 #include "src/games/race/KelvaraRaceState.h"
 #include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
+#include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -55,6 +57,8 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
         application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraCollectState", &kelvaraCollectStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSwarmState", &kelvaraSwarmStateCreator, false);
         application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
         application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);

@@ -39,11 +39,13 @@
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/collect/KelvaraCollectState.h"
 #include "src/games/common/KelvaraGameState.h"
 #include "src/games/race/KelvaraRaceState.h"
 #include "src/games/scramble/KelvaraScrambleState.h"
 #include "src/games/fight/KelvaraFightState.h"
 #include "src/games/sumo/KelvaraSumoState.h"
+#include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/shell/GameCatalogue.h"
 #include "src/shell/MetaSeriesState.h"
 #include "support/ProbingDrawer.h"
@@ -547,6 +549,89 @@ void probeSumo(const Frame& f, GameState& game)
     EXPECT_TRUE(f.bluish(p2.position.x + 20, p2.position.y)) << describe(f.at(p2.position.x + 20, p2.position.y));
 }
 
+// Steers a pad's stick towards a point, full tilt until close.
+void steer(const Pads& pads, int pad, const TwoFloats& from, const TwoFloats& to)
+{
+    pads.axis(pad, SDL_CONTROLLER_AXIS_LEFTX, (to.x - from.x) / 30.0f);
+    pads.axis(pad, SDL_CONTROLLER_AXIS_LEFTY, (to.y - from.y) / 30.0f);
+}
+
+// Collect: once the round runs (input is dropped before), player 2 walks up
+// to its bin's mouth and pulls, until a ball is in its bin.
+bool playCollectToABinnedBall(GameState& game, const Pads& pads, int)
+{
+    auto* collect = dynamic_cast<KelvaraCollectState*>(&game);
+    EXPECT_NE(collect, nullptr);
+    if (!collect)
+        return true;
+    if (collect->getRoundScore(1) > 0)
+    {
+        EXPECT_EQ(collect->getRoundScore(0), 0);
+        return true;
+    }
+    if (collect->getStartPause() != 0)
+        return false;
+    steer(pads, 1, collect->getPlayers()[1]->position, TwoFloats(992.0f, 150.0f));
+    pads.axis(1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    return false;
+}
+
+void probeCollect(const Frame& f, GameState& game)
+{
+    auto* collect = dynamic_cast<KelvaraCollectState*>(&game);
+    ASSERT_NE(collect, nullptr);
+    EXPECT_NE(collect->getStartPause(), 0); // still before the round
+    // The black side bars, the white field between them.
+    EXPECT_TRUE(f.dark(128, 500)) << describe(f.at(128, 500));
+    EXPECT_TRUE(f.dark(1152, 500)) << describe(f.at(1152, 500));
+    EXPECT_TRUE(f.white(400, 500)) << describe(f.at(400, 500));
+    EXPECT_TRUE(f.white(880, 500)) << describe(f.at(880, 500));
+    // Player 1's red piece and player 2's blue one at their starts.
+    EXPECT_TRUE(f.reddish(384 + 20, 128)) << describe(f.at(404, 128));
+    EXPECT_TRUE(f.bluish(896 + 20, 128)) << describe(f.at(916, 128));
+    // The round clock in black at the top of the field, its text standing
+    // on the line y = 96.
+    EXPECT_GT(f.darkCount(600, 50, 680, 96), 20);
+}
+
+// Swarm: once the round runs, player 1 walks close to its own totem and
+// pulls, until the swarm has hit the totem.
+bool playSwarmToATotemHit(GameState& game, const Pads& pads, int)
+{
+    auto* swarm = dynamic_cast<KelvaraSwarmState*>(&game);
+    EXPECT_NE(swarm, nullptr);
+    if (!swarm)
+        return true;
+    const auto& totems = swarm->getTotems();
+    if (totems[0]->health < 1.0f || totems[1]->health < 1.0f)
+    {
+        EXPECT_EQ(totems[1]->health, 1.0f);
+        return true;
+    }
+    if (swarm->getStartPause() != 0)
+        return false;
+    steer(pads, 0, swarm->getPlayers()[0]->position, TwoFloats(200.0f, 200.0f));
+    pads.axis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    return false;
+}
+
+void probeSwarm(const Frame& f, GameState& game)
+{
+    auto* swarm = dynamic_cast<KelvaraSwarmState*>(&game);
+    ASSERT_NE(swarm, nullptr);
+    EXPECT_NE(swarm->getStartPause(), 0);
+    // Both totems' full black health bars under them, in the top corners.
+    EXPECT_TRUE(f.dark(128, 184)) << describe(f.at(128, 184));
+    EXPECT_TRUE(f.dark(1152, 184)) << describe(f.at(1152, 184));
+    EXPECT_TRUE(f.white(128, 210)) << describe(f.at(128, 210));
+    // No totem in the bottom corners with two players.
+    EXPECT_TRUE(f.white(128, 592)) << describe(f.at(128, 592));
+    EXPECT_TRUE(f.white(1152, 592)) << describe(f.at(1152, 592));
+    // Player 1's red piece and player 2's blue one beside their totems.
+    EXPECT_TRUE(f.reddish(384 + 20, 128)) << describe(f.at(404, 128));
+    EXPECT_TRUE(f.bluish(896 + 20, 128)) << describe(f.at(916, 128));
+}
+
 // The selector's entry leading to a state.
 int selectorEntryOf(const std::wstring& state)
 {
@@ -571,7 +656,11 @@ const GameRow gameRows[] = {
     {"Race", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine, probeRace},
     {"RaceOnTheFixedFunctionDrawer", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine,
      probeRace, L"GLImmediateDrawer"},
-    {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar, probeScramble},
+    {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar,
+     probeScramble},
+    {"Collect", selectorEntryOf(L"KelvaraCollectState"), L"KelvaraCollectState", playCollectToABinnedBall,
+     probeCollect},
+    {"Swarm", selectorEntryOf(L"KelvaraSwarmState"), L"KelvaraSwarmState", playSwarmToATotemHit, probeSwarm},
 };
 
 // The steps of the run, in order.
@@ -749,7 +838,9 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
                     break;
                 Frame f = look(shotName("4-selector"));
                 EXPECT_TRUE(f.dark(88, 354)) << "left arrow " << describe(f.at(88, 354));
-                EXPECT_TRUE(f.dark(1192, 354)) << "right arrow " << describe(f.at(1192, 354));
+                // The last entry has no right arrow.
+                const bool last = row.selectorEntry == GameCatalogue::entryCount - 1;
+                EXPECT_EQ(f.dark(1192, 354), !last) << "right arrow " << describe(f.at(1192, 354));
                 // The title shot in the middle, the game's name in dark
                 // letters at the foot of its card (the picture above may be
                 // white at its centre), white around it.

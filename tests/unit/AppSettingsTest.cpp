@@ -68,9 +68,10 @@ const std::vector<std::wstring> stateOrder = {
     L"TitleScreen", L"MetaSolarState", L"Instructions", L"GameSelector"};
 
 // The states built so far; grows as each one lands.
-const std::vector<std::wstring> statesBuilt = {L"KelvaraScrambleState", L"KelvaraFightState", L"KelvaraSumoState",
-                                                L"KelvaraBallState", L"KelvaraRaceState", L"MetaSeriesState",
-                                                L"TitleScreen", L"Instructions", L"GameSelector"};
+const std::vector<std::wstring> statesBuilt = {L"KelvaraScrambleState", L"KelvaraCollectState", L"KelvaraSwarmState",
+                                                L"KelvaraFightState", L"KelvaraSumoState", L"KelvaraBallState",
+                                                L"KelvaraRaceState", L"MetaSeriesState", L"TitleScreen",
+                                                L"Instructions", L"GameSelector"};
 
 } // namespace
 
