@@ -103,6 +103,10 @@ void KelvaraGameState::leaveForReturnState()
 
 std::wstring KelvaraGameState::clockText(float seconds)
 {
+    // A clock charged more than it had left (a long pause) reads 0:00, as it
+    // does just after running out.
+    if (seconds < 0.0f)
+        return L"0:00";
     float shifted = seconds + 1.0f;
     int minutes = static_cast<int>(shifted / 60.0f);
     int secs = std::abs(static_cast<int>(shifted) % 60);

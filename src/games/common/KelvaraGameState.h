@@ -36,7 +36,7 @@ public:
     // outputs alone.
     bool parsePlayerAction(const std::wstring& action, int& player, std::wstring& control) const;
 
-    // Remaining seconds as minutes, ":" and two-digit seconds.
+    // Remaining seconds as minutes, ":" and two-digit seconds; below 0, "0:00".
     static std::wstring clockText(float seconds);
     // 1 - the mean distance to the objects within 384, over 384; 0 when the
     // piece exerts no force or nothing is that close.
