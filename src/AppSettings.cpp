@@ -7,7 +7,7 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/drawing/DrawingAreaMode.h"
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/drawing/GLImmediateDrawer.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/DrawerChoice.h"
 #include "src/shell/GameSelector.h"
@@ -15,6 +15,7 @@
 #include "src/shell/MetaSeriesState.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
+#include "src/shell/solar/MetaSolarState.h"
 #include "src/games/ball/KelvaraBallState.h"
 #include "src/games/collect/KelvaraCollectState.h"
 #include "src/games/fight/KelvaraFightState.h"
@@ -65,6 +66,7 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
         application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
         application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
+        application->registerGameStateCreator(L"MetaSolarState", &metaSolarStateCreator, false);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);
     }
@@ -96,9 +98,7 @@ std::shared_ptr<Drawer> AppSettings::createDrawer(const std::wstring& name)
 {
     if (chooseDrawer(name, &GLESDrawer::isSupported) == DrawerKind::Shader)
         return std::make_shared<GLESDrawer>();
-    // The fixed-function renderer is not part of this build yet.
-    ZLOG(L"AppSettings: GLImmediateDrawer is not available in this build.");
-    return std::shared_ptr<Drawer>();
+    return std::make_shared<GLImmediateDrawer>();
 }
 
 std::shared_ptr<Sounder> AppSettings::createSounder()

@@ -1,10 +1,11 @@
 // The whole game in-process under Xvfb, as two players with pads would play
-// it, once for each game of the table below: the loading screen, the title
-// screen set to two players, the selector stepped to the game's entry, the
-// instructions screen left by both triggers, the game played until its row
-// says it has seen enough (Ball: the first goal), pause, back to the title
-// screen, quit. Two virtual pads stand in for the controllers; the screens are
-// checked by probing pixels read back from the shader drawer. A second test
+// it, once for each game of the table below (the campaign among them): the
+// loading screen, the title screen set to two players, the selector stepped
+// to the game's entry, the instructions screen left by both triggers, the
+// game played until its row says it has seen enough (Ball: the first goal),
+// pause, back to the title screen, quit. Two virtual pads stand in for the controllers; the screens are
+// checked by probing pixels read back from the drawer (the shader drawer, or
+// the one a row asks for with the "drawer" option). A second test
 // opens the series from the selector's first entry and follows it to its
 // first game's instructions.
 //
@@ -33,7 +34,6 @@
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/GameState.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
-#include "Zolkit/drawing/GLESDrawer.h"
 #include "src/shell/GameSelector.h"
 #include "src/shell/Instructions.h"
 #include "src/KelvaraGlobalData.h"
@@ -48,6 +48,8 @@
 #include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/shell/GameCatalogue.h"
 #include "src/shell/MetaSeriesState.h"
+#include "src/shell/solar/MetaSolarState.h"
+#include "support/ProbingDrawer.h"
 #include "support/VirtualJoystick.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -60,27 +62,6 @@ const int windowHeight = 360;
 struct Rgb
 {
     int r, g, b;
-};
-
-// The shader drawer with a look at every finished frame before the swap.
-class ProbingDrawer : public GLESDrawer
-{
-public:
-    std::function<void()> onBeginFrame;
-    std::function<void()> onEndFrame;
-
-    void beginFrame() override
-    {
-        GLESDrawer::beginFrame();
-        if (onBeginFrame)
-            onBeginFrame();
-    }
-    void endFrame() override
-    {
-        GLESDrawer::endFrame();
-        if (onEndFrame)
-            onEndFrame();
-    }
 };
 
 // One read-back frame, probed in drawing-area units (1280 x 720 here).
@@ -125,6 +106,12 @@ public:
     {
         Rgb c = at(x, y);
         return c.b > 150 && c.r < 130;
+    }
+    // The Sun's oranges and yellows.
+    bool sunny(float x, float y) const
+    {
+        Rgb c = at(x, y);
+        return c.r > 200 && c.g > 100 && c.b < 140;
     }
     // Dark pixels in an area rectangle, sampled on the window's grid.
     int darkCount(float x0, float y0, float x1, float y1) const
@@ -197,9 +184,10 @@ struct Pads
 class PadSession
 {
 public:
-    // Attaches the pads, binds them when needed, starts the program. A fatal
-    // failure in here ends the test (check HasFatalFailure).
-    void start()
+    // Attaches the pads, binds them when needed, starts the program with the
+    // "drawer" option drawerName. A fatal failure in here ends the test (check
+    // HasFatalFailure).
+    void start(const std::wstring& drawerName = L"GLESDrawer")
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const char* shotsEnv = std::getenv("KELVARA_E2E_SHOTS");
@@ -239,12 +227,12 @@ public:
 
         // Made after the bindings file: the application reads it when made.
         app = std::make_unique<SDL2_0Application>();
-        app->setDrawerFactory([this](const std::wstring&) {
-            drawer = std::make_shared<ProbingDrawer>();
-            return std::static_pointer_cast<Drawer>(drawer);
+        app->setDrawerFactory([this](const std::wstring& name) {
+            drawer = makeProbingDrawer(name, hooks);
+            return drawer;
         });
-        CmdLineParams params(
-            {L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight)});
+        CmdLineParams params({L"--window", L"-w", std::to_wstring(windowWidth), L"-h", std::to_wstring(windowHeight),
+                              L"-d", drawerName});
         app->init(params);
         ASSERT_FALSE(app->isQuitRequested());
         ASSERT_TRUE(drawer);
@@ -265,11 +253,11 @@ public:
     {
         const Uint32 deadline = SDL_GetTicks() + 100000;
         std::wstring drawnState; // the state whose picture the frame holds
-        drawer->onBeginFrame = [&]() {
+        hooks->onBeginFrame = [&]() {
             const auto& state = app->getCurrentState();
             drawnState = state ? state->getName() : L"";
         };
-        drawer->onEndFrame = [&]() {
+        hooks->onEndFrame = [&]() {
             if (::testing::Test::HasFatalFailure())
             {
                 app->quit();
@@ -289,8 +277,8 @@ public:
             onFrame(current, name, drawnState == name);
         };
         app->run();
-        drawer->onBeginFrame = nullptr;
-        drawer->onEndFrame = nullptr;
+        hooks->onBeginFrame = nullptr;
+        hooks->onEndFrame = nullptr;
     }
 
     // A step reached: its label is kept, the frame count starts again.
@@ -312,7 +300,8 @@ public:
     TempHome home;
     LogCapture log;
     std::unique_ptr<SDL2_0Application> app;
-    std::shared_ptr<ProbingDrawer> drawer;
+    std::shared_ptr<Drawer> drawer;
+    FrameHooks* hooks = nullptr;
     std::shared_ptr<KelvaraGlobalData> data;
     Pads pads{{nullptr, nullptr}};
     std::vector<std::string> reached;
@@ -355,9 +344,27 @@ struct GameRow
     // Called on every frame of the game; true once the game has been played
     // enough. frame counts from 1.
     std::function<bool(GameState& game, const Pads& pads, int frame)> play;
-    // Called once on the 10th frame of the game with its picture.
+    // Called once on the probeFrame-th frame of the game with its picture.
     std::function<void(const Frame& frame, GameState& game)> probe;
+    // The "drawer" option the program starts with.
+    const wchar_t* drawer = L"GLESDrawer";
+    int probeFrame = 10;
+    // When set, called with the picture of the frame on which play says the
+    // game has been played enough.
+    std::function<void(const Frame& frame, GameState& game)> lastProbe = nullptr;
 };
+
+// Whether the game (a mini-game or the campaign) stands paused; a state of
+// any other kind fails the test.
+bool pausedNow(GameState& game)
+{
+    if (auto* mini = dynamic_cast<KelvaraGameState*>(&game))
+        return mini->isPaused();
+    if (auto* campaign = dynamic_cast<MetaSolarState*>(&game))
+        return campaign->isPaused();
+    ADD_FAILURE() << "not a game: " << std::string(game.getName().begin(), game.getName().end());
+    return false;
+}
 
 // Names a row by its label in test output.
 void PrintTo(const GameRow& row, std::ostream* os)
@@ -663,16 +670,83 @@ int selectorEntryOf(const std::wstring& state)
     return [frames](GameState&, const Pads&, int frame) { return frame >= frames; };
 }
 
+// Campaign: player 1's ship flies right, away from player 2's, until they
+// are 100 apart; then both rest until the camera has come to them (the loop
+// runs at most one update per frame, fewer when the frames come fast).
+bool playCampaignShipAway(GameState& game, const Pads& pads, int)
+{
+    auto* campaign = dynamic_cast<MetaSolarState*>(&game);
+    EXPECT_NE(campaign, nullptr);
+    if (!campaign)
+        return true;
+    const auto& ships = campaign->getPlayers();
+    const TwoFloats p1 = ships[0]->position;
+    const TwoFloats p2 = ships[1]->position;
+    // The ships met one above the other; the stick moves the first.
+    pads.axis(0, SDL_CONTROLLER_AXIS_LEFTX, p1.x - p2.x < 100.0f ? 1.0f : 0.0f);
+    if (p1.x - p2.x < 100.0f)
+        return false;
+    const ViewFitting::View view = campaign->getView();
+    const TwoFloats middle(view.origin.x + view.size.x / 2.0f, view.origin.y + view.size.y / 2.0f);
+    const TwoFloats between((p1.x + p2.x) / 2.0f, (p1.y + p2.y) / 2.0f);
+    const TwoFloats off = middle - between;
+    if (std::sqrt(off.x * off.x + off.y * off.y) > 8.0f)
+        return false;
+    EXPECT_EQ(campaign->getFade(), 0.0f);
+    return true;
+}
+
+// The first frames show the Sun, its trophy and the closed barriers, while
+// the camera starts easing out towards the ships far beyond the orbits.
+void probeCampaignSun(const Frame& f, GameState& game)
+{
+    auto* campaign = dynamic_cast<MetaSolarState*>(&game);
+    ASSERT_NE(campaign, nullptr);
+    const ViewFitting::View view = campaign->getView();
+    EXPECT_EQ(view.scale, 1.0f);
+    const TwoFloats sun = onScreen(campaign->getCamera(), TwoFloats(0.0f, 0.0f));
+    ASSERT_TRUE(sun.x > 60.0f && sun.x < 1220.0f && sun.y > 60.0f && sun.y < 660.0f)
+        << "the Sun out of view at " << sun.x << ", " << sun.y;
+    // The core round the trophy, and the trophy's dark foot.
+    EXPECT_TRUE(f.sunny(sun.x - 48.0f, sun.y)) << describe(f.at(sun.x - 48.0f, sun.y));
+    EXPECT_TRUE(f.sunny(sun.x + 48.0f, sun.y)) << describe(f.at(sun.x + 48.0f, sun.y));
+    EXPECT_TRUE(f.dark(sun.x, sun.y + 30.0f)) << describe(f.at(sun.x, sun.y + 30.0f));
+    EXPECT_EQ(campaign->getBarriers(), 3);
+    // Between the two inner barrier rings, on the side towards the middle of
+    // the screen, the screen's white.
+    const float side = sun.x < 640.0f ? 1.0f : -1.0f;
+    EXPECT_TRUE(f.white(sun.x + side * 200.0f, sun.y + 60.0f)) << describe(f.at(sun.x + side * 200.0f, sun.y + 60.0f));
+}
+
+// Later the view has come to the ships at the meeting point: player 1's red
+// ship and player 2's blue one, drawn where the camera puts them.
+void probeCampaignShips(const Frame& f, GameState& game)
+{
+    auto* campaign = dynamic_cast<MetaSolarState*>(&game);
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_EQ(campaign->getView().scale, 1.0f);
+    const TwoFloats p1 = onScreen(campaign->getCamera(), campaign->getPlayers()[0]->position);
+    const TwoFloats p2 = onScreen(campaign->getCamera(), campaign->getPlayers()[1]->position);
+    EXPECT_TRUE(f.reddish(p1.x + 20, p1.y)) << describe(f.at(p1.x + 20, p1.y));
+    EXPECT_TRUE(f.bluish(p2.x + 20, p2.y)) << describe(f.at(p2.x + 20, p2.y));
+}
+
 const GameRow gameRows[] = {
     {"Fight", selectorEntryOf(L"KelvaraFightState"), L"KelvaraFightState", playFightAPush, probeFight},
     {"Ball", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall},
+    {"BallOnTheFixedFunctionDrawer", GameCatalogue::ballEntry, L"KelvaraBallState", playBallToAGoal, probeBall,
+     L"GLImmediateDrawer"},
     {"Sumo", selectorEntryOf(L"KelvaraSumoState"), L"KelvaraSumoState", playSumoToARoundWin, probeSumo},
     {"Race", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine, probeRace},
+    {"RaceOnTheFixedFunctionDrawer", selectorEntryOf(L"KelvaraRaceState"), L"KelvaraRaceState", playRaceOffTheLine,
+     probeRace, L"GLImmediateDrawer"},
     {"Scramble", selectorEntryOf(L"KelvaraScrambleState"), L"KelvaraScrambleState", playScrambleTowardsTheStar,
      probeScramble},
     {"Collect", selectorEntryOf(L"KelvaraCollectState"), L"KelvaraCollectState", playCollectToABinnedBall,
      probeCollect},
     {"Swarm", selectorEntryOf(L"KelvaraSwarmState"), L"KelvaraSwarmState", playSwarmToATotemHit, probeSwarm},
+    {"Campaign", GameCatalogue::campaignEntry, L"MetaSolarState", playCampaignShipAway, probeCampaignSun,
+     L"GLESDrawer", 2, probeCampaignShips},
 };
 
 // The steps of the run, in order.
@@ -707,7 +781,7 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
 {
     const GameRow& row = GetParam();
     PadSession session;
-    session.start();
+    session.start(row.drawer);
     if (HasFatalFailure())
         return;
     KelvaraGlobalData* data = session.data.get();
@@ -911,12 +985,13 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
 
         case Step::GamePlay:
         {
-            auto* game = dynamic_cast<KelvaraGameState*>(current);
-            ASSERT_NE(game, nullptr);
-            if (framesInStep == 10 && settled)
-                row.probe(look(shotName("6-game")), *game);
-            if (row.play(*game, gamePads, framesInStep))
+            ASSERT_EQ(name, row.state);
+            if (framesInStep == row.probeFrame && settled)
+                row.probe(look(shotName("6-game")), *current);
+            if (row.play(*current, gamePads, framesInStep))
             {
+                if (row.lastProbe && settled)
+                    row.lastProbe(look(shotName("6-game-last")), *current);
                 gamePads.rest();
                 next(Step::GamePause, "played");
             }
@@ -925,14 +1000,13 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
 
         case Step::GamePause:
         {
-            auto* game = dynamic_cast<KelvaraGameState*>(current);
-            ASSERT_NE(game, nullptr);
+            ASSERT_EQ(name, row.state);
             if (framesInStep == 3 && settled)
             {
                 Frame f = look(shotName("7-game-played"));
                 darkBeforePause = f.darkCount(400, 280, 880, 440);
             }
-            if (game->isPaused())
+            if (pausedNow(*current))
             {
                 button(0, SDL_CONTROLLER_BUTTON_BACK, false);
                 next(Step::GamePausedLook, "paused");
@@ -949,9 +1023,7 @@ TEST_P(GameEndToEnd, TwoPadsFromTheTitleThroughTheGameAndBack)
                 Frame f = look(shotName("8-game-paused"));
                 // "paused" in large black letters across the middle.
                 EXPECT_GT(f.darkCount(400, 280, 880, 440), darkBeforePause + 300);
-                auto* game = dynamic_cast<KelvaraGameState*>(current);
-                ASSERT_NE(game, nullptr);
-                EXPECT_TRUE(game->isPaused());
+                EXPECT_TRUE(pausedNow(*current));
             }
             next(Step::GameQuit, "paused looked at");
             break;
