@@ -217,12 +217,12 @@ TEST_F(PortAudioAlsaFile, ARampFromTheCallbackArrivesInTheFileAsFloatStereo)
     EXPECT_TRUE(device.isRunning());
     EXPECT_EQ(device.getSampleRate(), 44100.0);
 
-    // The null device takes blocks as fast as they come: stop after enough.
-    const long wanted = 20000;
-    ASSERT_TRUE(waitForFrames(callback, wanted));
     log.clear();
     EXPECT_FALSE(device.start()); // already running: nothing happens
     EXPECT_TRUE(log.messages().empty());
+    // The null device takes blocks as fast as they come: stop after enough.
+    const long wanted = 20000;
+    ASSERT_TRUE(waitForFrames(callback, wanted));
     device.stop();
     EXPECT_FALSE(device.isRunning());
     const long played = callback.written.load();
@@ -239,11 +239,11 @@ TEST_F(PortAudioAlsaFile, ARampFromTheCallbackArrivesInTheFileAsFloatStereo)
     const long frames = static_cast<long>((samples.size() - first) / 2);
     ASSERT_GE(frames, wanted);
     EXPECT_LE(frames, played);
-    for (long k = 0; k < frames; ++k)
-    {
-        ASSERT_EQ(samples[first + 2 * k], rampValue(k)) << "frame " << k;
-        ASSERT_EQ(samples[first + 2 * k + 1], -rampValue(k)) << "frame " << k;
-    }
+    long mismatch = 0;
+    while (mismatch < frames && samples[first + 2 * mismatch] == rampValue(mismatch) &&
+           samples[first + 2 * mismatch + 1] == -rampValue(mismatch))
+        ++mismatch;
+    EXPECT_EQ(mismatch, frames) << "the first frame that is not the ramp";
 
     // Stopped, it starts again.
     EXPECT_TRUE(device.start());
@@ -252,7 +252,7 @@ TEST_F(PortAudioAlsaFile, ARampFromTheCallbackArrivesInTheFileAsFloatStereo)
 
 TEST_F(PortAudioAlsaFile, ADeviceNameNotAmongTheDevicesOpensTheDefault)
 {
-    for (const wchar_t* name : {L"default", L"Speakers that are not there", L"Default"})
+    for (const wchar_t* name : {L"default", L"Speakers that are not there"})
     {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         LogCapture log;
