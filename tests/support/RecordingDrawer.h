@@ -52,6 +52,8 @@ public:
     // The texts of every drawText / drawTextDirect call, in order.
     std::vector<std::wstring> texts() const;
     bool drewText(const std::wstring& text) const;
+    // How many drawImage calls drew this image or sprite.
+    int imagesDrawn(const std::wstring& name) const;
     void clearCalls() { calls.clear(); }
 
     void setWindowSize(const TwoFloats& size) { windowSize = size; }

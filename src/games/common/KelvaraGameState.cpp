@@ -103,6 +103,10 @@ void KelvaraGameState::leaveForReturnState()
 
 std::wstring KelvaraGameState::clockText(float seconds)
 {
+    // A clock charged more than it had left (a long pause) reads 0:00, as it
+    // does just after running out.
+    if (seconds < 0.0f)
+        return L"0:00";
     float shifted = seconds + 1.0f;
     int minutes = static_cast<int>(shifted / 60.0f);
     int secs = std::abs(static_cast<int>(shifted) % 60);
@@ -167,7 +171,12 @@ void KelvaraGameState::playClap()
 
 void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size)
 {
-    drawer.drawText(bannerText, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
+    drawBanner(drawer, size, bannerText);
+}
+
+void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text)
+{
+    drawer.drawText(text, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
                     centred, 1.0f, black, 1.0f);
 }
 

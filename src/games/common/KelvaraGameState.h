@@ -36,7 +36,7 @@ public:
     // outputs alone.
     bool parsePlayerAction(const std::wstring& action, int& player, std::wstring& control) const;
 
-    // Remaining seconds as minutes, ":" and two-digit seconds.
+    // Remaining seconds as minutes, ":" and two-digit seconds; below 0, "0:00".
     static std::wstring clockText(float seconds);
     // 1 - the mean distance to the objects within 384, over 384; 0 when the
     // piece exerts no force or nothing is that close.
@@ -67,6 +67,8 @@ protected:
     void playClap();
 
     void drawBanner(Drawer& drawer, const TwoFloats& size);
+    // The banner with a fixed text, for the games that keep no banner text.
+    void drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text);
     void drawPauseOverlay(Drawer& drawer, const TwoFloats& size);
     void drawClock(Drawer& drawer, const TwoFloats& size, float seconds, float y);
 

@@ -441,6 +441,7 @@ TEST(KelvaraGameStateClock, ClockText)
     const Case cases[] = {
         {179.99f, L"3:00"}, {119.99f, L"2:00"}, {59.5f, L"1:00"}, {58.9f, L"0:59"},
         {0.5f, L"0:01"},    {-0.01f, L"0:00"},  {-0.9f, L"0:00"},
+        {-15.0f, L"0:00"},  {-61.0f, L"0:00"}, // overdrawn by a long pause
     };
     for (const Case& c : cases)
         EXPECT_EQ(KelvaraGameState::clockText(c.seconds), c.text) << c.seconds;
