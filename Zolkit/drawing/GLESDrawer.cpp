@@ -6,11 +6,11 @@
 
 #include "Zolkit/drawing/DefaultLineImage.h"
 #include "Zolkit/drawing/DrawingAreaFit.h"
+#include "Zolkit/drawing/GLDrawerCommon.h"
 #include "Zolkit/drawing/GLESDefaultShader.h"
 #include "Zolkit/drawing/GlewInit.h"
 #include "Zolkit/drawing/stb_image/Stb_imageLoader.h"
 #include "Zolkit/helper/DebugLog.h"
-#include "Zolkit/helper/UTF8File.h"
 #include "Zolkit/AppSettings.h"
 
 // The shader drawer's set-up: construction, the support test, init with its
@@ -20,15 +20,6 @@
 
 namespace
 {
-std::wstring glText(GLenum name)
-{
-    std::wstring out;
-    const GLubyte* text = glGetString(name);
-    if (text)
-        UTF8File::charToWstring(reinterpret_cast<const char*>(text), out);
-    return out;
-}
-
 // GLSL 1.50 or newer, read from the context's version string ("1.50",
 // "4.50 (Compatibility Profile) Mesa ...").
 bool hasGlsl150()
@@ -95,18 +86,9 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
     areaSize = fit.areaSize;
 
     GlewInit::ensure(prefix);
-    ZLOG(prefix << L"OpenGL implementation = " << glText(GL_VENDOR) << L" : " << glText(GL_RENDERER) << L" : "
-                << glText(GL_VERSION));
-    GLint maxTexture = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    ZLOG(prefix << L"GL_MAX_TEXTURE_SIZE = " << maxTexture);
+    GLDrawerCommon::logImplementation(prefix);
 
-    glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (fit.letterboxed)
-        glViewport((GLint)fit.viewportX, (GLint)fit.viewportY, (GLsizei)fit.viewportWidth,
-                   (GLsizei)fit.viewportHeight);
+    GLDrawerCommon::applyFit(fit, windowWidth, windowHeight);
     viewport[0] = fit.viewportX;
     viewport[1] = fit.viewportY;
     viewport[2] = fit.viewportWidth;

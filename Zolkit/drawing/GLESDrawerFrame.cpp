@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include "Zolkit/drawing/DrawingAreaFit.h"
+#include "Zolkit/drawing/GLDrawerCommon.h"
+
 // The shader drawer's frames, model-view transforms, drawing areas and render
 // targets, and the size queries.
 
@@ -40,13 +43,7 @@ void GLESDrawer::setClearEachFrame(bool clear)
 void GLESDrawer::readScreenPixels(std::vector<unsigned char>& out)
 {
     flushSprites();
-    int width = (int)windowSize.x;
-    int height = (int)windowSize.y;
-    std::size_t n = (std::size_t)height * (std::size_t)width * 3;
-    glFinish();
-    out.assign(n, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+    GLDrawerCommon::readScreenPixels(windowSize, out);
 }
 
 void GLESDrawer::translate(const TwoFloats& offset)
@@ -72,12 +69,9 @@ void GLESDrawer::rotate(float angle, const TwoFloats& pivot)
 void GLESDrawer::setDrawingArea(const TwoFloats& position, const TwoFloats& size)
 {
     flushSprites();
-    float vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
-    int h = (int)(vh * (size.y / areaSize.y));
-    int w = (int)(vw * (size.x / areaSize.x));
-    int x = (int)(position.x / areaSize.x * vw) + (int)vx;
-    int y = (int)vy + (int)vh - (int)(position.y / areaSize.y * vh) - h;
-    glViewport(x, y, w, h);
+    int rect[4];
+    DrawingAreaFit::subViewport(viewport, areaSize, position, size, rect);
+    glViewport(rect[0], rect[1], rect[2], rect[3]);
     projection.current.setOrtho(0.0f, size.x, size.y, 0.0f);
     uploadProjection();
 }

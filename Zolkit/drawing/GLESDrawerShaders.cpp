@@ -2,41 +2,15 @@
 
 #include <GL/glew.h>
 
+#include "Zolkit/drawing/GLDrawerCommon.h"
 #include "Zolkit/helper/DebugLog.h"
-#include "Zolkit/helper/UTF8File.h"
 
 // The shader drawer's programs: compiling, selecting, uniforms, releasing;
 // and the blend modes.
 
-namespace
-{
-std::string utf8(const std::wstring& text)
-{
-    std::string out;
-    UTF8File::wstringToChar(text, out, true);
-    return out;
-}
-}
-
 void GLESDrawer::printInfoLog(unsigned int object, bool isProgram)
 {
-    GLint length = 0;
-    if (isProgram)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    ZLOG(L"infologLength = " << length);
-    if (length <= 0)
-        return;
-    std::vector<char> text((std::size_t)length + 1, '\0');
-    GLsizei written = 0;
-    if (isProgram)
-        glGetProgramInfoLog(object, length, &written, text.data());
-    else
-        glGetShaderInfoLog(object, length, &written, text.data());
-    std::wstring wide;
-    UTF8File::charToWstring(std::string(text.data()), wide);
-    ZLOG(wide);
+    GLDrawerCommon::printInfoLog(object, isProgram);
 }
 
 ShaderProgram& GLESDrawer::selectedShader()
@@ -63,8 +37,8 @@ bool GLESDrawer::loadShader(const std::wstring& vertexSource, const std::wstring
         return false;
     }
     glUseProgram(0);
-    std::string vertexText = utf8(vertexSource);
-    std::string fragmentText = utf8(fragmentSource);
+    std::string vertexText = GLDrawerCommon::utf8(vertexSource);
+    std::string fragmentText = GLDrawerCommon::utf8(fragmentSource);
     const char* vertexPtr = vertexText.c_str();
     const char* fragmentPtr = fragmentText.c_str();
 
@@ -172,7 +146,7 @@ void GLESDrawer::addShaderUniform(const std::wstring& uniformName)
 {
     flushSprites();
     ShaderProgram& shader = selectedShader();
-    shader.uniforms[uniformName] = glGetUniformLocation(shader.program, utf8(uniformName).c_str());
+    shader.uniforms[uniformName] = glGetUniformLocation(shader.program, GLDrawerCommon::utf8(uniformName).c_str());
     projection.current.setOrtho(0.0f, areaSize.x, areaSize.y, 0.0f);
     uploadProjection();
     modelview.current.setIdentity();
@@ -208,25 +182,7 @@ void GLESDrawer::releaseShader(const std::wstring& name)
 void GLESDrawer::setBlendMode(int mode)
 {
     flushSprites();
-    if (mode == 0)
-    {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBlendEquation(GL_FUNC_ADD);
-        return;
-    }
-    if (mode == 1)
-    {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glBlendEquation(GL_FUNC_ADD);
-        return;
-    }
-    auto it = customBlendModes.find(mode);
-    if (it == customBlendModes.end() || !it->second)
-    {
-        ZLOG(prefix << L"Could not find custom blend mode: " << mode);
-        return;
-    }
-    it->second->apply();
+    GLDrawerCommon::setBlendMode(mode, customBlendModes, prefix, GLEW_VERSION_1_4);
 }
 
 void GLESDrawer::addCustomBlendMode(int mode, CustomBlendMode* blendMode)

@@ -49,6 +49,12 @@ public:
     // Player n's triggers: attract and repel each -1 (released) to 1 (full).
     void triggers(GameState& state, int player, float attract, float repel);
 
+    // Flows across screens, through the creators registered on app: the
+    // state the application runs now (null before the first change), and
+    // carrying out the changes it asked for (FakeApplication::followChanges).
+    GameState* current() const { return app.current(); }
+    bool follow();
+
     FakeApplication app;
     std::shared_ptr<KelvaraGlobalData> data;
     std::shared_ptr<RecordingGameMusic> music;

@@ -14,19 +14,6 @@ const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
 const int centred = 1;
 
-TwoFloats startPosition(int index, const TwoFloats& size)
-{
-    float w = size.x;
-    float h = size.y;
-    switch (index)
-    {
-    case 0: return TwoFloats(128.0f, 128.0f);
-    case 1: return TwoFloats(w - 128.0f, 128.0f);
-    case 2: return TwoFloats(128.0f, h - 128.0f);
-    default: return TwoFloats(w - 128.0f, h - 128.0f);
-    }
-}
-
 float distance(const TwoFloats& a, const TwoFloats& b)
 {
     TwoFloats d = a - b;
@@ -38,29 +25,17 @@ KelvaraFightState::KelvaraFightState(Application* application, const std::shared
     : KelvaraGameState(application, sounderIn)
 {
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     for (int i = 0; i < playerCount; ++i)
-        players.push_back(std::make_shared<KelvaraFight::Player>(startPosition(i, size), sprites[i]));
+        players.push_back(std::make_shared<KelvaraFight::Player>(cornerPlace(i, size, 128.0f, 128.0f),
+                                                                   PlayerBase::spriteNameOf(i)));
     aliveCount = playerCount;
     balls.push_back(std::make_shared<KelvaraFight::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
-}
-
-KelvaraFightState::~KelvaraFightState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
-void KelvaraFightState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraFightState::onResume()
 {
     // The paused time is not charged to the spawn clock.
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraFightState::update()
@@ -104,16 +79,13 @@ void KelvaraFightState::update()
 
 void KelvaraFightState::stepSpawnClock(const TwoFloats& size)
 {
-    if (!clockStarted)
+    if (!clock.started())
     {
-        lastTick = app->getTicks();
-        clockStarted = true;
+        clock.start(app->getTicks());
         return;
     }
-    std::uint32_t now = app->getTicks();
     int old = static_cast<int>(spawnTime);
-    spawnTime -= static_cast<float>(now - lastTick) / 1000.0f;
-    lastTick = now;
+    spawnTime -= clock.take(app->getTicks());
     int n = static_cast<int>(spawnTime);
     if (n >= 5 || n == old)
         return;
@@ -178,8 +150,7 @@ void KelvaraFightState::crownWinner(const TwoFloats& size)
         playWinNote(Random::instance().nextFloat());
         break;
     }
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
+    silencePads();
 }
 
 void KelvaraFightState::draw(const std::shared_ptr<Drawer>& drawerPtr, float)

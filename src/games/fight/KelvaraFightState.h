@@ -3,13 +3,13 @@
 // steer them into the others. A touch costs a life, the last piece with lives
 // wins, and a new ball joins every 15 seconds after a count-down from 5.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Zolkit/GameStateCreator.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/common/WallClock.h"
 #include "src/games/fight/KelvaraFightBall.h"
 #include "src/games/fight/KelvaraFightPlayer.h"
 
@@ -21,7 +21,6 @@ public:
     static constexpr float hitDistance = 40.0f;
 
     KelvaraFightState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraFightState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -34,13 +33,13 @@ public:
     float getSpawnTime() const { return spawnTime; }
     const std::wstring& getCountText() const { return countText; }
     float getCountAlpha() const { return countAlpha; }
-    bool clockHasStarted() const { return clockStarted; }
+    bool clockHasStarted() const { return clock.started(); }
     bool isOver() const { return isMatchOver(); }
 
 protected:
     bool isMatchOver() const override { return aliveCount <= 1; }
     bool ignoresAnalogueInput(int) const override { return aliveCount < 2; }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
     void onResume() override;
 
 private:
@@ -51,10 +50,7 @@ private:
     std::vector<std::shared_ptr<KelvaraFight::Player>> players;
     std::vector<std::shared_ptr<KelvaraFight::Ball>> balls;
     int aliveCount = 4;
-    // The clock's start is a flag of its own: a tick count of 0 is a time
-    // like any other.
-    bool clockStarted = false;
-    std::uint32_t lastTick = 0;
+    WallClock clock;
     float spawnTime = spawnInterval;
     std::wstring countText;
     float countAlpha = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "src/games/common/Glide.h"
+
 namespace KelvaraSumo
 {
 
@@ -25,13 +27,6 @@ void Player::setPosition(const TwoFloats& point, bool reset)
     repel = 0.0f;
 }
 
-float Player::distanceTo(const Player& other) const
-{
-    float dx = other.position.x - position.x;
-    float dy = other.position.y - position.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 void Player::update(const TwoFloats&, const std::vector<std::shared_ptr<Player>>& players)
 {
     pushForce = TwoFloats(0.0f, 0.0f);
@@ -50,35 +45,11 @@ void Player::update(const TwoFloats&, const std::vector<std::shared_ptr<Player>>
         {
             if (!other || other.get() == this || out || other->out)
                 continue;
-            if (!(distanceTo(*other) < reach))
-                continue;
-            const TwoFloats d = other->position - position;
-            const float otherF = other->attract + other->repel;
-            if (std::fabs(otherF) > ringForce)
-            {
-                pushForce.x += d.x * otherF * pullFactor;
-                pushForce.y += d.y * otherF * pullFactor;
-            }
-            if (std::fabs(f) > ringForce)
-            {
-                pushForce.x += d.x * f * pullFactor;
-                pushForce.y += d.y * f * pullFactor;
-            }
+            addPullBetween(pushForce, *other);
         }
     }
 
-    if (pushForce.x != 0.0f || pushForce.y != 0.0f)
-    {
-        float length = std::sqrt(pushForce.x * pushForce.x + pushForce.y * pushForce.y);
-        if (length > maxPull)
-            pushForce = maxPull * pushForce.normalised();
-    }
-    else
-    {
-        velocity = glideDamping * velocity;
-    }
-
-    velocity = velocity + pushForce;
+    Glide::takePull(velocity, pushForce, maxPull);
     // The stick is a step of its own each update; it does not accumulate.
     const TwoFloats step(velocity.x + stickStep * stickX, velocity.y + stickStep * stickY);
     position = position + step;

@@ -19,12 +19,8 @@ namespace KelvaraSumo
 class Player : public PlayerBase
 {
 public:
-    // Pieces farther apart than this do not feel each other.
-    static constexpr float reach = 384.0f;
-    static constexpr float pullFactor = 0.006f;
-    // The longest pull of one update.
+    // The longest pull of one update (Glide).
     static constexpr float maxPull = 8.0f;
-    static constexpr float glideDamping = 0.95f;
     static constexpr float stickStep = 4.0f;
     static const int winsForMatch = 3;
 
@@ -36,7 +32,6 @@ public:
     void startBlink() { blink.start(); }
     void setOut(bool flag) { out = flag; }
     void addRoundWin() { ++roundWins; }
-    float distanceTo(const Player& other) const;
 
     // One step among the game's pieces (this one included in players).
     void update(const TwoFloats& size, const std::vector<std::shared_ptr<Player>>& players);

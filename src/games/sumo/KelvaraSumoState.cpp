@@ -24,7 +24,7 @@ KelvaraSumoState::KelvaraSumoState(Application* application, const std::shared_p
     {
         float a = static_cast<float>(i) / static_cast<float>(playerCount) * (2.0f * pi) + pi * 0.5f;
         TwoFloats start(centre.x + startRadius * std::sin(a), centre.y + startRadius * std::cos(a));
-        players.push_back(std::make_shared<KelvaraSumo::Player>(start, L"Player" + std::to_wstring(i + 1)));
+        players.push_back(std::make_shared<KelvaraSumo::Player>(start, PlayerBase::spriteNameOf(i)));
         outFlags.push_back(false);
     }
 
@@ -41,24 +41,12 @@ KelvaraSumoState::KelvaraSumoState(Application* application, const std::shared_p
     }
 }
 
-KelvaraSumoState::~KelvaraSumoState()
-{
-    for (int pad = 0; pad < 4; ++pad)
-        setPadLevel(pad, 0.0f);
-}
-
 bool KelvaraSumoState::ignoresAnalogueInput(int player) const
 {
     if (isMatchOver())
         return true;
     size_t index = static_cast<size_t>(player - 1);
     return index < players.size() && players[index]->out;
-}
-
-void KelvaraSumoState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraSumoState::update()
@@ -157,8 +145,7 @@ void KelvaraSumoState::endRound(const TwoFloats& size)
             p.analogueInput(L"Repel", 1.0f);
             p.analogueInput(L"Attract", 0.0f);
             playWinNote(Random::instance().nextFloat());
-            for (int pad = 0; pad < 4; ++pad)
-                setPadLevel(pad, 0.0f);
+            silencePads();
         }
         break;
     }

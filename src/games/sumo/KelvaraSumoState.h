@@ -26,7 +26,6 @@ public:
     static const int roundPauseUpdates = 120;
 
     KelvaraSumoState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraSumoState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -43,7 +42,7 @@ public:
 protected:
     bool isMatchOver() const override { return winnerIndex >= 0; }
     bool ignoresAnalogueInput(int player) const override;
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
 
 private:
     // Tests the pieces against the ring's edge, in order; ends the round when

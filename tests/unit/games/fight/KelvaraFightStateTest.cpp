@@ -49,11 +49,6 @@ SpawnSchedule spawnSchedule(unsigned ms)
     return s;
 }
 
-std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
-{
-    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
-}
-
 class FightGame : public ::testing::Test
 {
 protected:

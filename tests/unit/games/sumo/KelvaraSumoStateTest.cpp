@@ -30,7 +30,7 @@ void putAt(Player& p, const TwoFloats& at)
 
 void draw(KelvaraSumoState& state, RecordingDrawer& drawer)
 {
-    state.draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state.draw(borrow(drawer), 0.0f);
 }
 
 // Wins a round for one player by putting every other piece beyond the edge,
