@@ -36,6 +36,11 @@ public:
     // Side of the square atlas image in pixels.
     virtual int getAtlasSize() const = 0;
 
+    // Rows of the atlas image that data holds (atlasSize wide, from the top):
+    // every row below them is empty, so only these are kept and the texture
+    // gets zeros for the rest.
+    virtual int getImageRows() const = 0;
+
     // Hands the atlas image (data) over to the caller, who releases it with
     // delete[] (Drawer::loadTextureAtlas does); data is null afterwards. An
     // image never taken is released with the atlas.

@@ -62,7 +62,9 @@ void FontTable::loadFont(const std::wstring& fileBaseName, float pixelSize, cons
         return;
     }
 
-    drawer.loadTextureAtlas(atlas->takePixels(), side, side, *atlas);
+    // The drawer's image table, with only the rows of the atlas in use.
+    const int rows = atlas->getImageRows();
+    images.loadTextureAtlas(atlas->takePixels(), side, side, *atlas, rows);
     const ImageInfo* first = atlas->numImages > 0 ? images.find(atlas->images[0].name) : nullptr;
     if (first == nullptr)
     {

@@ -117,7 +117,26 @@ void FreetypeFontAtlas::build(GlyphMap* glyphs, float size, const std::wstring& 
     atlasSize = static_cast<int>(side);
     cellWidth = static_cast<int>(cellW);
     lineHeight = static_cast<int>(cellH);
-    pixelBytes = atlasSize * atlasSize * 4;
+    // The cells fill rows from the top; below the last row of cells the atlas
+    // stays empty, so the image holds only the rows down to it (a 192-pixel
+    // font uses about a sixth of its 4096-pixel square).
+    long lastRow = 0; // the top of the row of the last cell
+    {
+        long px = 0, py = 0;
+        for (size_t i = 0; i < set.size(); ++i)
+        {
+            lastRow = py;
+            if (px + 2 * cellW >= atlasSize)
+            {
+                px = 0;
+                py += cellH;
+            }
+            else
+                px += cellW;
+        }
+    }
+    imageRows = static_cast<int>(std::min<long>(atlasSize, lastRow + std::max(cellH, 0L)));
+    pixelBytes = atlasSize * imageRows * 4;
     pixels = new unsigned char[static_cast<size_t>(pixelBytes)]();
     entries.assign(set.size(), AtlasImage());
 
@@ -130,8 +149,8 @@ void FreetypeFontAtlas::build(GlyphMap* glyphs, float size, const std::wstring& 
         GlyphMetrics m;
         GlyphBitmap bitmap;
         source->render(c, m, bitmap);
-        copyBitmap(bitmap, pixels, side, side, static_cast<size_t>(x), static_cast<size_t>(y),
-                   static_cast<size_t>(cellW), static_cast<size_t>(std::max(cellH, 0L)));
+        copyBitmap(bitmap, pixels, side, static_cast<size_t>(imageRows), static_cast<size_t>(x),
+                   static_cast<size_t>(y), static_cast<size_t>(cellW), static_cast<size_t>(std::max(cellH, 0L)));
 
         AtlasImage& e = entries[i];
         e.name = fontName + c;

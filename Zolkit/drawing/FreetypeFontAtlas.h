@@ -43,6 +43,7 @@ public:
     void loadMissingGlyph(wchar_t c, GlyphMap* glyphs, AtlasImage*& entry, unsigned char*& pixels, int& width,
                           int& height, bool& needsNewAtlas) override;
     int getAtlasSize() const override { return atlasSize; }
+    int getImageRows() const override { return imageRows; }
     unsigned char* takePixels() override;
 
     int getLineHeight() const { return lineHeight; }
@@ -66,6 +67,7 @@ private:
     std::wstring atlasName;
     std::unique_ptr<GlyphSource> source;
     int atlasSize = 0;
+    int imageRows = 0; // of pixels: down to the last row of cells
     int lineHeight = 0;
     int cellWidth = 0;
     float freeX = 0.0f;

@@ -368,7 +368,10 @@ void GLESDrawer::drawTextDirect(const std::wstring& text_, const std::wstring& f
 void GLESDrawer::loadFont(const std::wstring& fileBaseName, float pixelSize, const std::wstring& fontName)
 {
     flushSprites();
+    // The font's atlas goes into the image table as loadTextureAtlas's would.
+    images.linearFiltering = linearFiltering;
     text.loadFont(fileBaseName, pixelSize, fontName);
+    resetBindingCaches();
 }
 
 void GLESDrawer::releaseFont(const std::wstring& fontName)

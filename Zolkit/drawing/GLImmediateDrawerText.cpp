@@ -12,7 +12,10 @@
 
 void GLImmediateDrawer::loadFont(const std::wstring& fileBaseName, float pixelSize, const std::wstring& fontName)
 {
+    // The font's atlas goes into the image table as loadTextureAtlas's would.
+    images.linearFiltering = linearFiltering;
     fonts.loadFont(fileBaseName, pixelSize, fontName);
+    boundTexture = 0;
 }
 
 void GLImmediateDrawer::releaseFont(const std::wstring& fontName)

@@ -2,9 +2,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <set>
+#include <vector>
 
 #include "Zolkit/helper/DebugLog.h"
 
@@ -60,7 +62,25 @@ ImageInfo ImageTable::atlasRecord(const AtlasImage& entry, float uScale, float v
     return info;
 }
 
-bool ImageTable::upload(unsigned char* pixels, int width, int height, const std::wstring& name, Upload& out)
+namespace
+{
+// Puts the rows below the first `rows` of the bound texture to zero, from a
+// strip of zeros rather than a whole image of them.
+void zeroRowsBelow(int width, int height, int rows)
+{
+    const int strip = std::min(height - rows, 64);
+    if (strip <= 0)
+        return;
+    std::vector<unsigned char> zeros((std::size_t)width * (std::size_t)strip * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int y = rows; y < height; y += strip)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(strip, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        zeros.data());
+}
+}
+
+bool ImageTable::upload(unsigned char* pixels, int width, int height, const std::wstring& name, Upload& out,
+                        int rows)
 {
     if (width <= 0 || height <= 0)
     {
@@ -85,6 +105,23 @@ bool ImageTable::upload(unsigned char* pixels, int width, int height, const std:
         delete[] pixels;
         return false;
     }
+    if (rows < 0)
+        rows = 0;
+    if (rows < height && pad)
+    {
+        // Padding works on whole images: make this one whole first.
+        unsigned char* whole = new (std::nothrow) unsigned char[(std::size_t)width * (std::size_t)height * 4]();
+        if (whole && pixels)
+            std::memcpy(whole, pixels, (std::size_t)width * (std::size_t)rows * 4);
+        delete[] pixels;
+        pixels = whole;
+        rows = height;
+        if (!pixels)
+        {
+            ZLOG(prefix << L"Could not load image " << name << L": out of memory.");
+            return false;
+        }
+    }
     if (pad)
     {
         ZLOG(prefix << L"Image is not power-of-two. Making it so.");
@@ -105,7 +142,18 @@ bool ImageTable::upload(unsigned char* pixels, int width, int height, const std:
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (rows >= height)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (rows > 0)
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
+        zeroRowsBelow(texWidth, texHeight, rows);
+    }
     GLint filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -126,7 +174,7 @@ void ImageTable::loadSingleImage(unsigned char* pixels, int width, int height, c
         return;
     }
     Upload up;
-    if (!upload(pixels, width, height, name, up))
+    if (!upload(pixels, width, height, name, up, height))
         return;
 
     std::vector<ImageInfo> records(1);
@@ -153,6 +201,11 @@ void ImageTable::loadSingleImage(unsigned char* pixels, int width, int height, c
 
 void ImageTable::loadTextureAtlas(unsigned char* pixels, int width, int height, const TextureAtlas& atlas)
 {
+    loadTextureAtlas(pixels, width, height, atlas, height);
+}
+
+void ImageTable::loadTextureAtlas(unsigned char* pixels, int width, int height, const TextureAtlas& atlas, int rows)
+{
     if (atlas.numImages <= 0 || !atlas.images)
     {
         ZLOG(prefix << L"Could not load texture atlas: it has no entries.");
@@ -169,7 +222,7 @@ void ImageTable::loadTextureAtlas(unsigned char* pixels, int width, int height, 
         return;
     }
     Upload up;
-    if (!upload(pixels, width, height, atlasName, up))
+    if (!upload(pixels, width, height, atlasName, up, rows))
         return;
 
     std::vector<ImageInfo> records;

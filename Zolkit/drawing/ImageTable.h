@@ -23,6 +23,10 @@ public:
     // Take the pixel buffer over (delete[] before returning).
     void loadSingleImage(unsigned char* pixels, int width, int height, const std::wstring& name);
     void loadTextureAtlas(unsigned char* pixels, int width, int height, const TextureAtlas& atlas);
+    // The same for an atlas whose buffer holds only its first rows (a font
+    // atlas, FontAtlas::getImageRows): the texture is width x height as ever,
+    // zero below those rows, without a whole image of zeros to copy from.
+    void loadTextureAtlas(unsigned char* pixels, int width, int height, const TextureAtlas& atlas, int rows);
     void releaseImage(const std::wstring& name);
     ImageInfo* find(const std::wstring& name);
     // Inserts a record made elsewhere (the frame-buffer image); keeps an
@@ -62,7 +66,8 @@ private:
         float vScale = 1.0f;
     };
     // Pads when needed and uploads; always deletes pixels. False when refused.
-    bool upload(unsigned char* pixels, int width, int height, const std::wstring& name, Upload& out);
+    // pixels holds the first rows rows of the image; the rest are zero.
+    bool upload(unsigned char* pixels, int width, int height, const std::wstring& name, Upload& out, int rows);
     void deleteRecord(const ImageInfo& record, bool deleteTexture);
 
     std::wstring prefix;

@@ -4,10 +4,12 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Zolkit/drawing/FindFontFile.h"
+#include "Zolkit/drawing/FreetypeFontAtlas.h"
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/AppSettings.h"
 #include "support/FakeGlyphSource.h"
@@ -51,6 +53,44 @@ TEST_F(GLESTextTest, TheGamesFourFontsLoadFromTheBuildsFontsFolder)
         EXPECT_NEAR(a->width, (int)record->glyphs.at(L'A').width, 0.01);
     }
     EXPECT_FLOAT_EQ(text().findFont(L"TitleFont")->glyphs.at(L'A').lineHeight, 105.0f);
+}
+
+TEST_F(GLESTextTest, AnAtlasTextureIsItsImageRowsWithZerosBelow)
+{
+    // The atlas keeps only the rows of its cells; the texture is still the
+    // whole square, the rows below them zero: what a whole image would give.
+    const std::pair<const wchar_t*, float> fonts[] = {{L"CountFont", 192.0f}, {L"TimeFont", 64.0f}};
+    for (const auto& f : fonts)
+    {
+        SCOPED_TRACE(f.first);
+        drawer.loadFont(gameFace, f.second, f.first);
+        const GLESTextRenderer::FontRecord* record = text().findFont(f.first);
+        ASSERT_NE(record, nullptr);
+        GlyphMap glyphs;
+        FreetypeFontAtlas again(findFontFile(gameFace), f.second, &glyphs, f.first);
+        const int side = again.getAtlasSize();
+        const int rows = again.getImageRows();
+        ASSERT_GT(rows, 0);
+        ASSERT_LT(rows, side);
+        std::vector<unsigned char> texture(static_cast<size_t>(side) * side * 4, 1);
+        glBindTexture(GL_TEXTURE_2D, record->texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        drawer.resetBindingCaches();
+        const size_t imageBytes = static_cast<size_t>(side) * rows * 4;
+        ASSERT_EQ(static_cast<size_t>(again.dataSize), imageBytes);
+        EXPECT_EQ(std::memcmp(texture.data(), again.data, imageBytes), 0);
+        size_t nonZero = 0;
+        for (size_t i = imageBytes; i < texture.size(); ++i)
+            nonZero += texture[i] != 0;
+        EXPECT_EQ(nonZero, 0u);
+        // And the glyphs are there.
+        size_t covered = 0;
+        for (size_t i = 3; i < imageBytes; i += 4)
+            covered += texture[i] > 128;
+        EXPECT_GT(covered, 1000u);
+    }
 }
 
 TEST_F(GLESTextTest, TextIsDrawnWhereItsLayoutPutsIt)

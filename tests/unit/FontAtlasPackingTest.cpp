@@ -68,7 +68,10 @@ TEST(FontAtlasPacking, RowsHoldFifteenCellsOf32In512)
     EXPECT_FLOAT_EQ(atlas.images[0].width, 20.0f / 512);
     EXPECT_FLOAT_EQ(atlas.images[0].height, 31.0f / 512);
     EXPECT_EQ(atlas.images[0].atlasName, L"Fake");
-    EXPECT_EQ(atlas.dataSize, 512 * 512 * 4);
+    // The image holds the rows down to the last row of cells; the texture
+    // has zeros below them.
+    EXPECT_EQ(atlas.getImageRows(), 7 * 32);
+    EXPECT_EQ(atlas.dataSize, 512 * 7 * 32 * 4);
 }
 
 TEST(FontAtlasPacking, EveryCharacterOfTheSetGetsANamedGlyph)

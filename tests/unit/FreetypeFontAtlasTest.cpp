@@ -52,7 +52,8 @@ TEST(FreetypeFontAtlas, GameTypefaceGivesNinetySevenNamedGlyphs)
     EXPECT_GT(a.advance, 0.0f);
     EXPECT_GT(a.bitmapTop, 0.0f);
     EXPECT_EQ(atlas.getAtlasSize(), 2048);  // cells of 105: ten a side exceed 1024
-    EXPECT_EQ(atlas.dataSize, 2048 * 2048 * 4);
+    EXPECT_EQ(atlas.getImageRows(), 3 * 105);  // three rows of cells; the rest of the square is empty
+    EXPECT_EQ(atlas.dataSize, 2048 * 3 * 105 * 4);
 
     // The cell of "A" holds its shape.
     const int side = atlas.getAtlasSize();
