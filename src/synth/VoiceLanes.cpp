@@ -8,10 +8,13 @@
 #include "src/synth/Wavetables.h"
 
 // Four-wide vectors of the compiler's vector extension: element-wise IEEE
-// operations, exactly those written (the build contracts nothing). The
-// 32-byte double vectors never cross a function boundary that is not
-// inlined, so the ABI note about them does not apply.
+// operations, exactly those written (the build contracts nothing). Every
+// helper taking or giving them is always inlined, so the vectors never
+// cross a call between the plain and the AVX2 code (whose ABIs differ for
+// 32-byte vectors): the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#define LANES_INLINE inline __attribute__((always_inline))
 
 namespace
 {
@@ -22,25 +25,25 @@ typedef long long L4 __attribute__((vector_size(32)));
 
 const float frameTime = 0.000022675737f; // 1 / 44100, as the voice steps it
 
-inline F4 load(const float* p)
+LANES_INLINE F4 load(const float* p)
 {
     F4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+LANES_INLINE void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
-inline bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-inline I4 index(int f) { return I4{f, f, f, f}; }
+LANES_INLINE bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+LANES_INLINE I4 index(int f) { return I4{f, f, f, f}; }
 
-inline L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
+LANES_INLINE L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
 
 // EnvelopeCurve::curve, per lane.
-inline __attribute__((always_inline)) F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
+LANES_INLINE F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
 
 // Wavetables::read's index, fraction and wrap at a phase, per lane.
-inline __attribute__((always_inline)) I4 tableIndex(F4 phase, F4& frac)
+LANES_INLINE I4 tableIndex(F4 phase, F4& frac)
 {
     I4 i = __builtin_convertvector(phase, I4); // truncation, as static_cast<int>
     frac = phase - __builtin_convertvector(i, F4);
@@ -51,8 +54,8 @@ inline __attribute__((always_inline)) I4 tableIndex(F4 phase, F4& frac)
 // The voice's oscillator mix at the current phases: Wavetables::read of the
 // saw and the square at phase 1, and of the saw at phase 2 where the lane
 // has a detuned saw. Each lane reads its band's records (Wavetables::bandRecords).
-inline __attribute__((always_inline)) F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
-                     bool anyDetuned)
+LANES_INLINE F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
+                           bool anyDetuned)
 {
     F4 frac;
     const I4 i = tableIndex(phase1, frac);
