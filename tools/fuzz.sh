@@ -1,26 +1,72 @@
 #!/bin/bash
-# Builds the libFuzzer target over the config.txt and keyconfig.txt readers
-# and the command-line parser (clang, AddressSanitizer) and runs it.
-#   bash tools/fuzz.sh            a short fixed run (tools/test.sh runs this)
-#   bash tools/fuzz.sh long [s]   a long run (default one hour), corpus kept in build-fuzz/corpus
+# Builds the libFuzzer targets (every tests/fuzz/*Fuzzer.cpp, one CMake target
+# each, over the game's own libraries; clang with AddressSanitizer and UBSan)
+# into build-fuzz/ and runs each of them.
+#   bash tools/fuzz.sh                     a short fixed run of every target (tools/test.sh runs this)
+#   bash tools/fuzz.sh long [s] [target]   a long run of every target, or of one, s seconds each
+#                                          (default one hour); corpus kept in build-fuzz/corpus/<target>
+# Seed inputs, when a target has any, live in tests/fuzz/seeds/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=build-fuzz
-mkdir -p "$OUT/corpus"
-SOURCES="tests/fuzz/ConfigFuzzer.cpp
-  Zolkit/ApplicationOptions.cpp Zolkit/CmdLineParams.cpp Zolkit/Option.cpp Zolkit/OptionStore.cpp Zolkit/KeyManager.cpp
-  Zolkit/SDL2.0Backend/SDL2_0KeyManager.cpp
-  Zolkit/helper/UTF8File.cpp Zolkit/helper/FilePath.cpp Zolkit/helper/DebugLog.cpp
-  Zolkit/helper/Utf8Conversion.cpp Zolkit/helper/Platform.cpp"
-# shellcheck disable=SC2086
-clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. $(pkg-config --cflags sdl2) $SOURCES -o "$OUT/config_fuzzer"
-if [ "${1:-}" = "long" ]; then
-  exec "$OUT/config_fuzzer" -max_len=8192 -max_total_time="${2:-3600}" "$OUT/corpus"
+JOBS=${KELVARA_JOBS:-$(nproc)}
+LAUNCHER=()
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# A fixed seed and number of runs keep the test run short and repeatable.
-"$OUT/config_fuzzer" -seed=1 -runs=20000 -max_len=4096 >"$OUT/short-run.log" 2>&1 || {
-  cat "$OUT/short-run.log"
+cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Debug -DKELVARA_FUZZ=ON -DKELVARA_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" >/dev/null
+cmake --build "$OUT" --target kelvara_fuzzers -j "$JOBS" >"$OUT/build.log" 2>&1 || {
+  cat "$OUT/build.log"
   exit 1
 }
-tail -n 1 "$OUT/short-run.log"
+
+TARGETS=()
+for source in tests/fuzz/*Fuzzer.cpp; do
+  TARGETS+=("$(basename "$source" .cpp)")
+done
+# Inputs reach past the 16 KB line limit of the settings files; memory and
+# time per input are bounded so that a file that makes the start slow or
+# large is found, not just one that crashes it.
+OPTIONS=(-max_len=65536 -rss_limit_mb=1536 -timeout=25)
+
+# Copies a target's seeds into a corpus folder (libFuzzer writes new inputs
+# into the folders it is given; the seeds in the repository stay as they are).
+seed() {
+  mkdir -p "$2"
+  if [ -d "tests/fuzz/seeds/$1" ]; then
+    cp -n "tests/fuzz/seeds/$1"/* "$2"/ 2>/dev/null || true
+  fi
+}
+
+if [ "${1:-}" = "long" ]; then
+  seconds=${2:-3600}
+  for target in "${TARGETS[@]}"; do
+    if [ -n "${3:-}" ] && [ "$3" != "$target" ]; then
+      continue
+    fi
+    echo "== fuzzing $target for $seconds s"
+    seed "$target" "$OUT/corpus/$target"
+    "$OUT/tests/fuzz/$target" "${OPTIONS[@]}" -max_total_time="$seconds" "$OUT/corpus/$target"
+  done
+  exit 0
+fi
+
+# The short run: a fixed seed and a time limit keep it brief; its corpus
+# starts afresh every time.
+status=0
+for target in "${TARGETS[@]}"; do
+  corpus="$OUT/short/$target"
+  rm -rf "$corpus"
+  seed "$target" "$corpus"
+  if "$OUT/tests/fuzz/$target" "${OPTIONS[@]}" -seed=1 -max_total_time=20 "$corpus" \
+      >"$OUT/short-$target.log" 2>&1; then
+    echo "$target: $(grep -E '^(#[0-9]+|Done)' "$OUT/short-$target.log" | tail -n 1)"
+  else
+    cat "$OUT/short-$target.log"
+    echo "$target: FAILED (log in $OUT/short-$target.log)"
+    status=1
+  fi
+done
+exit $status
