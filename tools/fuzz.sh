@@ -5,7 +5,8 @@
 #   bash tools/fuzz.sh                     a short fixed run of every target (tools/test.sh runs this)
 #   bash tools/fuzz.sh long [s] [target]   a long run of every target, or of one, s seconds each
 #                                          (default one hour); corpus kept in build-fuzz/corpus/<target>
-# Seed inputs, when a target has any, live in tests/fuzz/seeds/<target>/.
+# Seed inputs, when a target has any, live in tests/fuzz/seeds/<target>/; a
+# target's own libFuzzer flags, one a line, in tests/fuzz/<target>.options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=build-fuzz
@@ -31,6 +32,18 @@ done
 # large is found, not just one that crashes it.
 OPTIONS=(-max_len=65536 -rss_limit_mb=1536 -timeout=25)
 
+# The flags for one target: the common ones, then its own.
+flags() {
+  FLAGS=("${OPTIONS[@]}")
+  if [ -f "tests/fuzz/$1.options" ]; then
+    while read -r flag; do
+      if [ -n "$flag" ]; then
+        FLAGS+=("$flag")
+      fi
+    done <"tests/fuzz/$1.options"
+  fi
+}
+
 # Copies a target's seeds into a corpus folder (libFuzzer writes new inputs
 # into the folders it is given; the seeds in the repository stay as they are).
 seed() {
@@ -48,7 +61,8 @@ if [ "${1:-}" = "long" ]; then
     fi
     echo "== fuzzing $target for $seconds s"
     seed "$target" "$OUT/corpus/$target"
-    "$OUT/tests/fuzz/$target" "${OPTIONS[@]}" -max_total_time="$seconds" "$OUT/corpus/$target"
+    flags "$target"
+    "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -max_total_time="$seconds" "$OUT/corpus/$target"
   done
   exit 0
 fi
@@ -60,7 +74,8 @@ for target in "${TARGETS[@]}"; do
   corpus="$OUT/short/$target"
   rm -rf "$corpus"
   seed "$target" "$corpus"
-  if "$OUT/tests/fuzz/$target" "${OPTIONS[@]}" -seed=1 -max_total_time=20 "$corpus" \
+  flags "$target"
+  if "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -seed=1 -max_total_time=20 "$corpus" \
       >"$OUT/short-$target.log" 2>&1; then
     echo "$target: $(grep -E '^(#[0-9]+|Done)' "$OUT/short-$target.log" | tail -n 1)"
   else

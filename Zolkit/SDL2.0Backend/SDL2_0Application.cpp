@@ -383,8 +383,7 @@ int SDL2_0Application::init(CmdLineParams& params)
     if (!drawer)
     {
         ZLOG(L"SDL2.0Application: No Drawer. Quitting.");
-        failStart(L"no renderer works with this OpenGL (run with --debug: the debug log in the home folder "
-                  L"says why).",
+        failStart(L"could not start a renderer (run with --debug: the debug log in the home folder says why).",
                   params, {L"-d"});
         return 0;
     }

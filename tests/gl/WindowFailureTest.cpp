@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "Zolkit/CmdLineParams.h"
+#include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
+#include "Zolkit/drawing/Drawer.h"
+#include "support/FileBytes.h"
 #include "support/GameProcess.h"
 #include "support/TempHome.h"
 
@@ -36,4 +40,20 @@ TEST(WindowFailure, TooLargeWindowIsSaidOnStandardErrorWithStatusOne)
     EXPECT_EQ(next.status, 1);
     EXPECT_EQ(lastLine(next.err), tooLarge + " The start used -w 999999 -win 1 from " + home.configDir() +
                                       "/Kelvara Series/config.txt: edit or delete that file.");
+}
+
+TEST(WindowFailure, NoRendererIsAFailedStartThatNamesAStoredDrawer)
+{
+    TempHome home;
+    FileBytes::write(home.configDir() + "/Kelvara Series/config.txt",
+                     "\xEF\xBB\xBF-d GLImmediateDrawer\n-h 200\n-w 320\n-win 1\n");
+    SDL2_0Application app;
+    app.setDrawerFactory([](const std::wstring&) { return std::shared_ptr<Drawer>(); });
+    CmdLineParams params({});
+    app.init(params);
+    EXPECT_TRUE(app.isQuitRequested());
+    EXPECT_EQ(app.getStartFailure(),
+              L"could not start a renderer (run with --debug: the debug log in the home folder says why). The start "
+              L"used -d GLImmediateDrawer from " +
+                  CmdLineParams::getConfigFilePath().getPath() + L": edit or delete that file.");
 }
