@@ -7,14 +7,22 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/drawing/DrawingAreaMode.h"
 #include "Zolkit/drawing/GLESDrawer.h"
-#include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/drawing/GLImmediateDrawer.h"
 #include "Zolkit/sound/Sounder.h"
 #include "src/DrawerChoice.h"
 #include "src/shell/GameSelector.h"
 #include "src/shell/Instructions.h"
+#include "src/shell/MetaSeriesState.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/shell/TitleScreen.h"
+#include "src/shell/solar/MetaSolarState.h"
 #include "src/games/ball/KelvaraBallState.h"
+#include "src/games/collect/KelvaraCollectState.h"
+#include "src/games/fight/KelvaraFightState.h"
+#include "src/games/race/KelvaraRaceState.h"
+#include "src/games/scramble/KelvaraScrambleState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
+#include "src/games/swarm/KelvaraSwarmState.h"
 #include "src/synth/OssmereSounder.h"
 
 namespace {
@@ -49,8 +57,16 @@ void AppSettings::setUpApp(CmdLineParams& params, Application* application, KeyM
     // KelvaraBallState, KelvaraRaceState, MetaSeriesState, TitleScreen (the
     // start state), MetaSolarState, Instructions, GameSelector.
     if (application) {
+        application->registerGameStateCreator(L"KelvaraScrambleState", &kelvaraScrambleStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraCollectState", &kelvaraCollectStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSwarmState", &kelvaraSwarmStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraFightState", &kelvaraFightStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraSumoState", &kelvaraSumoStateCreator, false);
         application->registerGameStateCreator(L"KelvaraBallState", &kelvaraBallStateCreator, false);
+        application->registerGameStateCreator(L"KelvaraRaceState", &kelvaraRaceStateCreator, false);
+        application->registerGameStateCreator(L"MetaSeriesState", &metaSeriesStateCreator, false);
         application->registerGameStateCreator(L"TitleScreen", &titleScreenCreator, true);
+        application->registerGameStateCreator(L"MetaSolarState", &metaSolarStateCreator, false);
         application->registerGameStateCreator(L"Instructions", &instructionsCreator, false);
         application->registerGameStateCreator(L"GameSelector", &gameSelectorCreator, false);
     }
@@ -82,9 +98,7 @@ std::shared_ptr<Drawer> AppSettings::createDrawer(const std::wstring& name)
 {
     if (chooseDrawer(name, &GLESDrawer::isSupported) == DrawerKind::Shader)
         return std::make_shared<GLESDrawer>();
-    // The fixed-function renderer is not part of this build yet.
-    ZLOG(L"AppSettings: GLImmediateDrawer is not available in this build.");
-    return std::shared_ptr<Drawer>();
+    return std::make_shared<GLImmediateDrawer>();
 }
 
 std::shared_ptr<Sounder> AppSettings::createSounder()

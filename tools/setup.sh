@@ -2,7 +2,7 @@
 # Installs what the game and its tests need on Debian 12 (run as root).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
-PACKAGES=(build-essential cmake pkg-config libsdl2-dev libglew-dev libfreetype-dev
+PACKAGES=(build-essential cmake pkg-config libsdl2-dev libglew-dev libglu1-mesa-dev libfreetype-dev
   portaudio19-dev libvorbis-dev libstb-dev libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri librsvg2-bin fonts-dejavu-core clang libclang-rt-14-dev)
 # npm fetches the typeface at build time; a machine with Node.js from

@@ -45,3 +45,15 @@ DrawingAreaFit DrawingAreaFit::compute(int windowWidth, int windowHeight, int ar
         fit.viewportHeight = fit.windowSize.y;
     return fit;
 }
+
+void DrawingAreaFit::subViewport(const float viewport[4], const TwoFloats& areaSize, const TwoFloats& position,
+                                 const TwoFloats& size, int out[4])
+{
+    float vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
+    int h = (int)(vh * (size.y / areaSize.y));
+    int w = (int)(vw * (size.x / areaSize.x));
+    out[0] = (int)(position.x / areaSize.x * vw) + (int)vx;
+    out[1] = (int)vy + (int)vh - (int)(position.y / areaSize.y * vh) - h;
+    out[2] = w;
+    out[3] = h;
+}

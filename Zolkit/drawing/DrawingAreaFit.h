@@ -22,4 +22,10 @@ public:
     // logPrefix is the drawer's own ("GLESDrawer: ", "GLImmediateDrawer: ").
     static DrawingAreaFit compute(int windowWidth, int windowHeight, int areaWidth, int areaHeight, int mode,
                                   const std::wstring& logPrefix);
+
+    // The window rectangle (x, y from the bottom, width, height) of the part
+    // of the area at position with size, inside viewport (x, y, width,
+    // height) that shows the whole area of areaSize; each term truncated.
+    static void subViewport(const float viewport[4], const TwoFloats& areaSize, const TwoFloats& position,
+                            const TwoFloats& size, int out[4]);
 };

@@ -129,8 +129,31 @@ protected:
     void freeImageGeometry(const ImageInfo& record);
     void makeFrameBuffer();
     void uploadSubImageTexCoords(const float* coords);
-    // Texture rows of a line image: N one source row in from the top, O from the bottom.
-    static void lineRows(const ImageInfo& image, float& rowN, float& rowO);
+
+    // Where and how one image operation draws its textured quad.
+    struct TexturedQuad
+    {
+        TwoFloats position;
+        TwoFloats scale{1.0f, 1.0f};     // applied only when it is not (1, 1)
+        bool turned = false;             // turn by angle about pivot (already scaled)
+        float angle = 0.0f;
+        TwoFloats pivot;
+        unsigned int vertexArray = 0;
+        int firstVertex = 0;
+        const float* texCoords = nullptr;  // eight, streamed into the sub-image buffer
+        bool repeat = false;               // sets the texture's wrap to repeat
+    };
+    // The sequence the image operations share: push and place the model-view,
+    // bind, colour, draw the strip of four, pop.
+    void drawTexturedQuad(const ImageInfo& image, const TexturedQuad& quad, const float* colour, float alpha);
+
+    static bool contextHasFrameBuffers();
+    static bool contextHasVertexArrays();
+
+    static constexpr const wchar_t* prefix = L"GLESDrawer: ";
+    static constexpr const wchar_t* defaultShaderName = L"-default-shader-";
+    static constexpr const wchar_t* defaultLineName = L"-default-line-";
+    static constexpr const wchar_t* frameBufferImageName = L"-frame-buffer-image-";
 
     TwoFloats areaSize;
     TwoFloats windowSize;

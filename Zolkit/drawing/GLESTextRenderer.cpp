@@ -4,20 +4,17 @@
 
 #include <set>
 
-#include "Zolkit/drawing/FindFontFile.h"
-#include "Zolkit/drawing/FreetypeFontAtlas.h"
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/helper/DebugLog.h"
 
 GLESTextRenderer::GLESTextRenderer(GLESDrawer& drawer_)
-    : drawer(drawer_), fontAtlasCreator(&FreetypeFontAtlas::getCreator())
+    : drawer(drawer_), fonts(GLESDrawer::prefix, drawer_, drawer_.images)
 {
 }
 
 const GLESTextRenderer::FontRecord* GLESTextRenderer::findFont(const std::wstring& fontName) const
 {
-    auto it = fonts.find(fontName);
-    return it == fonts.end() ? nullptr : &it->second;
+    return fonts.find(fontName);
 }
 
 const GLESTextRenderer::TextCacheEntry* GLESTextRenderer::findCacheEntry(const TextLayout* layout) const
@@ -30,86 +27,14 @@ const GLESTextRenderer::TextCacheEntry* GLESTextRenderer::findCacheEntry(const T
 
 void GLESTextRenderer::loadFont(const std::wstring& fileBaseName, float pixelSize, const std::wstring& fontName)
 {
-    FilePath path = findFontFile(fileBaseName);
-    ZLOG(L"GLESDrawer: Loading font face " << fileBaseName << L" to " << fontName);
-    if (!path.exists())
-    {
-        ZLOG(L"GLESDrawer: Font file " << fileBaseName << L" doesn't exist.");
-        return;
-    }
-    // Loading again would fill the first font's glyph map a second time and
-    // orphan its texture: the first one stays.
-    if (fonts.count(fontName) != 0)
-    {
-        ZLOG(L"GLESDrawer: Font " << fontName << L" is already loaded; keeping the first.");
-        return;
-    }
-
-    FontRecord& record = fonts[fontName];
-    std::shared_ptr<FontAtlas> atlas = fontAtlasCreator->create(path, pixelSize, &record.glyphs, fontName);
-    if (!atlas || record.glyphs.empty())
-    {
-        ZLOG(L"GLESDrawer: Could not load font file: " << path.getPath());
-        fonts.erase(fontName);
-        return;
-    }
-
-    const int side = atlas->getAtlasSize();
-    GLint maxTexture = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    if (maxTexture > 0 && side > maxTexture)
-    {
-        ZLOG(L"GLESDrawer: Font " << fontName << L" needs an atlas of " << side << L"x" << side
-                                  << L", more than GL_MAX_TEXTURE_SIZE = " << maxTexture << L"; font not loaded.");
-        fonts.erase(fontName);
-        return;
-    }
-
-    drawer.loadTextureAtlas(atlas->takePixels(), side, side, *atlas);
-    const ImageInfo* first = atlas->numImages > 0 ? drawer.images.find(atlas->images[0].name) : nullptr;
-    if (first == nullptr)
-    {
-        ZLOG(L"GLESDrawer: Could not load font file: " << path.getPath());
-        fonts.erase(fontName);
-        return;
-    }
-    record.texture = first->texture;
-    record.textures.push_back(record.texture);
-    record.atlas = atlas;
-    ZLOG(L"GLESDrawer: Font " << fontName << L" loaded.");
+    fonts.loadFont(fileBaseName, pixelSize, fontName);
 }
 
 void GLESTextRenderer::releaseFont(const std::wstring& fontName)
 {
-    ZLOG(L"GLESDrawer: Releasing font " << fontName);
-    auto it = fonts.find(fontName);
-    if (it == fonts.end())
-    {
-        ZLOG(L"GLESDrawer: Could not find font " << fontName << L" to release.");
+    std::set<unsigned int> pages;
+    if (!fonts.releaseFont(fontName, &pages))
         return;
-    }
-    FontRecord& record = it->second;
-
-    // Releasing one image of a texture releases the whole texture; every page
-    // goes, the ones made for characters added later included.
-    const std::set<unsigned int> pages(record.textures.begin(), record.textures.end());
-    for (unsigned int page : record.textures)
-    {
-        std::wstring name;
-        const ImageInfo* firstGlyph =
-            record.glyphs.empty() ? nullptr : drawer.images.find(record.glyphs.begin()->second.imageName);
-        if (firstGlyph != nullptr && firstGlyph->texture == page)
-            name = record.glyphs.begin()->second.imageName;
-        else
-            for (const auto& image : drawer.images.imageInfos)
-                if (image.second.texture == page)
-                {
-                    name = image.first;
-                    break;
-                }
-        if (!name.empty())
-            drawer.releaseImage(name);
-    }
 
     // Cached text on those pages would draw with deleted textures.
     for (auto e = textCache.begin(); e != textCache.end();)
@@ -126,85 +51,13 @@ void GLESTextRenderer::releaseFont(const std::wstring& fontName)
             ++e;
     }
     drawer.resetBindingCaches();
-    fonts.erase(it);
-    ZLOG(L"GLESDrawer: Font " << fontName << L" released.");
-}
-
-unsigned int GLESTextRenderer::uploadPage(const unsigned char* pixels, int width, int height)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return texture;
 }
 
 GlyphMap::iterator GLESTextRenderer::onMissingGlyph(wchar_t c, GlyphMap* glyphs, const std::wstring& fontName)
 {
-    auto it = fonts.find(fontName);
-    if (it == fonts.end() || !it->second.atlas)
-        return glyphs->end();
-    FontRecord& record = it->second;
-    std::shared_ptr<FontAtlas> atlas = record.atlas;  // held for the whole call
-
-    ZLOG(L"GLESDrawer: Loading missing glyph " << c << L" to font " << fontName);
-    AtlasImage* entry = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    bool needsNewAtlas = false;
-    atlas->loadMissingGlyph(c, glyphs, entry, pixels, width, height, needsNewAtlas);
-    if (entry == nullptr)
-    {
-        delete[] pixels;
-        ZLOG(L"GLESDrawer: Could not load missing glyph: " << c << L" for font: " << fontName);
-        return glyphs->end();
-    }
-
-    const float side = static_cast<float>(atlas->getAtlasSize());
-    const GLint filter = drawer.linearFiltering ? GL_LINEAR : GL_NEAREST;
-    ImageInfo info;
-    info.u = entry->x;
-    info.v = entry->y;
-    info.uSize = entry->width;
-    info.vSize = entry->height;
-    if (needsNewAtlas)
-    {
-        ZLOG(L"GLESDrawer: Need new atlas to accommodate missing glyph.");
-        record.texture = uploadPage(pixels, width, height);
-        record.textures.push_back(record.texture);
-        info.width = side * entry->width;
-        info.height = side * entry->height;
-    }
-    else
-    {
-        ZLOG(L"GLESDrawer: Inserting glyph into existing atlas.");
-        glBindTexture(GL_TEXTURE_2D, record.texture);
-        if (width > 0 && height > 0)
-        {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(side * entry->x), static_cast<GLint>(side * entry->y),
-                            width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        }
-        info.width = static_cast<float>(width);
-        info.height = static_cast<float>(height);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    info.texture = record.texture;
-
-    std::vector<ImageInfo> records{info};
-    drawer.makeImageGeometry(records);
-    if (!drawer.images.insert(entry->name, records[0]))
-        drawer.freeImageGeometry(records[0]);
+    GlyphMap::iterator glyph = fonts.loadMissingGlyph(c, glyphs, fontName);
     drawer.resetBindingCaches();
-    ZLOG((needsNewAtlas ? L"GLESDrawer: New atlas initialised." : L"GLESDrawer: Glyph inserted into existing atlas."));
-
-    delete[] pixels;
-    return glyphs->find(c);
+    return glyph;
 }
 
 // --- text -------------------------------------------------------------------
@@ -298,14 +151,14 @@ void GLESTextRenderer::drawText(const std::wstring& text, const std::wstring& fo
                                 const TwoFloats& position, float maxWidth, int alignment, float scale,
                                 const float* colour, float alpha)
 {
-    auto font = fonts.find(fontName);
-    if (font == fonts.end())
+    FontTable::FontRecord* font = fonts.find(fontName);
+    if (font == nullptr)
         return;
 
     TextCacheEntry* entry = nullptr;
     if (layout.glyphs.empty())
     {
-        layout.layout(text, font->second.glyphs, maxWidth, 1.0f, alignment, fontName, &drawer);
+        layout.layout(text, font->glyphs, maxWidth, 1.0f, alignment, fontName, &drawer);
         entry = &buildCache(layout);
     }
     else
@@ -326,13 +179,11 @@ void GLESTextRenderer::drawTextDirect(const std::wstring& text, const std::wstri
                                       const TwoFloats& position, float maxWidth, int alignment, float scale,
                                       const float* colour, float alpha)
 {
-    auto font = fonts.find(fontName);
-    if (font == fonts.end())
+    FontTable::FontRecord* font = fonts.find(fontName);
+    if (font == nullptr)
         return;
-    directLayout.layout(text, font->second.glyphs, maxWidth, scale, alignment, fontName, &drawer);
-    for (const GlyphPlacement& p : directLayout.glyphs)
-        drawer.drawImage(p.imageName, TwoFloats(position.x + p.x, position.y + p.y), TwoFloats(scale, scale), colour,
-                         alpha);
+    directLayout.layout(text, font->glyphs, maxWidth, scale, alignment, fontName, &drawer);
+    fonts.drawPlacements(directLayout, position, scale, colour, alpha);
 }
 
 void GLESTextRenderer::endFrame()

@@ -1,8 +1,8 @@
 #pragma once
-// The shader drawer's fonts and text: font atlases uploaded under a font
-// name, characters added to them on demand, text laid out once into the
-// caller's TextLayout and drawn from cached geometry, and direct text drawn
-// glyph by glyph. Part of GLESDrawer, which owns one and forwards to it.
+// The shader drawer's fonts and text: the fonts (the table both drawers
+// share), text laid out once into the caller's TextLayout and drawn from
+// cached geometry, and direct text drawn glyph by glyph. Part of GLESDrawer,
+// which owns one and forwards to it.
 
 #include <map>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "Zolkit/TwoFloats.h"
 #include "Zolkit/drawing/FontAtlas.h"
+#include "Zolkit/drawing/FontTable.h"
 #include "Zolkit/drawing/Glyph.h"
 #include "Zolkit/drawing/TextLayout.h"
 
@@ -19,13 +20,7 @@ class GLESDrawer;
 class GLESTextRenderer
 {
 public:
-    struct FontRecord
-    {
-        GlyphMap glyphs;
-        std::shared_ptr<FontAtlas> atlas;
-        unsigned int texture = 0;            // receives the next glyph added in place
-        std::vector<unsigned int> textures;  // every page, in order of creation
-    };
+    typedef FontTable::FontRecord FontRecord;
 
     struct TextRun
     {
@@ -61,7 +56,7 @@ public:
     // Ages the text cache; called at the end of every frame.
     void endFrame();
 
-    void setFontAtlasCreator(FontAtlas::Creator* creator) { fontAtlasCreator = creator; }
+    void setFontAtlasCreator(FontAtlas::Creator* creator) { fonts.setFontAtlasCreator(creator); }
 
     // Views for tests.
     const FontRecord* findFont(const std::wstring& fontName) const;
@@ -72,11 +67,9 @@ private:
     TextCacheEntry& buildCache(const TextLayout& layout);
     void drawEntry(TextCacheEntry& entry, const TwoFloats& position, float scale, const float* colour, float alpha);
     void deleteEntryGeometry(const TextCacheEntry& entry);
-    unsigned int uploadPage(const unsigned char* pixels, int width, int height);
 
     GLESDrawer& drawer;
-    FontAtlas::Creator* fontAtlasCreator;
-    std::map<std::wstring, FontRecord> fonts;
+    FontTable fonts;
     std::map<const TextLayout*, TextCacheEntry> textCache;
     TextLayout directLayout;
 };

@@ -22,6 +22,11 @@ bool GlewInit::ensure(const std::wstring& logPrefix)
 {
     if (glewReady)
         return true;
+    return initialise(logPrefix);
+}
+
+bool GlewInit::initialise(const std::wstring& logPrefix)
+{
     GLenum err = glewInit();
     if (err != GLEW_OK)
     {

@@ -246,3 +246,15 @@ bool ImageTable::insert(const std::wstring& name, const ImageInfo& info)
 {
     return imageInfos.emplace(name, info).second;
 }
+
+bool ImageTable::registerImage(const std::wstring& name, const ImageInfo& info)
+{
+    std::vector<ImageInfo> records{info};
+    if (makeGeometry)
+        makeGeometry(records);
+    if (insert(name, records[0]))
+        return true;
+    if (freeGeometry)
+        freeGeometry(records[0]);
+    return false;
+}

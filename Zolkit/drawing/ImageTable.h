@@ -28,6 +28,10 @@ public:
     // Inserts a record made elsewhere (the frame-buffer image); keeps an
     // existing one. Returns whether it was inserted.
     bool insert(const std::wstring& name, const ImageInfo& info);
+    // As insert, for a texture made elsewhere (a glyph added to a font):
+    // gives the record its geometry first and frees it again when the name
+    // is taken.
+    bool registerImage(const std::wstring& name, const ImageInfo& info);
 
     std::map<std::wstring, ImageInfo> imageInfos;
     bool linearFiltering = true;

@@ -18,13 +18,13 @@ struct GameCatalogueEntry
 class GameCatalogue
 {
 public:
-    static const int entryCount = 9;
-    static const int seriesEntry = 0;
-    static const int campaignEntry = 1;
-    static const int fightEntry = 2;
-    static const int ballEntry = 3;
+    static constexpr int entryCount = 9;
+    static constexpr int seriesEntry = 0;
+    static constexpr int campaignEntry = 1;
+    static constexpr int fightEntry = 2;
+    static constexpr int ballEntry = 3;
     // The first entry that is a single game.
-    static const int firstGameEntry = 2;
+    static constexpr int firstGameEntry = 2;
 
     // Entry 0 to 8; anything else gives an entry of empty names.
     static const GameCatalogueEntry& entry(int index);

@@ -1,12 +1,9 @@
 #include "src/shell/Instructions.h"
 
-#include <cmath>
-
 #include "Zolkit/drawing/Drawer.h"
 #include "src/KelvaraGlobalData.h"
 #include "src/ScreenSupport.h"
 #include "src/shell/GameCatalogue.h"
-#include "src/games/common/PlayerRing.h"
 
 GameStateCreator<Instructions> instructionsCreator;
 
@@ -66,36 +63,13 @@ void Instructions::analogueInput(const std::wstring& action, float value, int, i
     std::wstring control;
     if (!parsePlayerAction(action, n, control))
         return;
-    if (control == L"Attract")
-        attract[n - 1] = value * 0.5f + 0.5f;
-    else if (control == L"Repel")
-        repel[n - 1] = -(value * 0.5f + 0.5f);
+    slots.setTrigger(n - 1, control, value);
 }
 
 void Instructions::update()
 {
-    int readyCount = 0;
     // Every slot counts, whether or not its player takes part.
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        const float force = attract[slot] + repel[slot];
-        std::vector<std::shared_ptr<PlayerRing>>& slotRings = rings[slot];
-        if (std::fabs(force) > 0.25f)
-        {
-            if (ringCountdown == 0)
-                slotRings.push_back(std::make_shared<PlayerRing>(!(force > 0.0f)));
-            ++readyCount;
-        }
-        for (size_t i = slotRings.size(); i-- > 0;)
-        {
-            if (slotRings[i]->tweener.progress >= 1.0f)
-                slotRings.erase(slotRings.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                slotRings[i]->tweener.update(1.0f);
-        }
-    }
-
-    ringCountdown = ringCountdown == 0 ? ringInterval : ringCountdown - 1;
+    const int readyCount = slots.update();
     if (inputDelay > 0)
         --inputDelay;
 
@@ -124,14 +98,7 @@ void Instructions::draw(const std::shared_ptr<Drawer>& drawer, float)
     const float y = h - 32.0f - 64.0f;
     for (int slot = 0; slot < 4 && slot < globalData->numPlayers; ++slot)
     {
-        for (const auto& ring : rings[slot])
-        {
-            const float s = ring->size;
-            const float b = 1.0f - s;
-            const float alpha = 0.5f * b / (b + (1.0f - b) / 3.0f);
-            drawer->drawImage(L"Ring", TwoFloats(x + 32.0f - 280.0f * s, y + 32.0f - 280.0f * s), TwoFloats(s, s),
-                              white, alpha);
-        }
+        slots.drawRings(*drawer, slot, TwoFloats(x + 32.0f, y + 32.0f));
         drawer->drawImage(pieceSprites[slot], TwoFloats(x, y), one, white, 1.0f);
         x += (w - 160.0f) / 3.0f;
     }

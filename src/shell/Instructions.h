@@ -13,6 +13,7 @@
 #include "Zolkit/GameStateCreator.h"
 #include "Zolkit/drawing/TextLayout.h"
 #include "src/PlayerControls.h"
+#include "src/shell/PlayerSlots.h"
 
 class KelvaraGlobalData;
 class PlayerRing;
@@ -21,7 +22,7 @@ class Instructions : public GameState
 {
 public:
     static const int inputDelayUpdates = 30;
-    static const int ringInterval = 30;
+    static const int ringInterval = PlayerSlots::ringInterval;
 
     Instructions(Application* app, const std::shared_ptr<Sounder>& sounder);
     ~Instructions() override;
@@ -34,11 +35,11 @@ public:
     std::wstring getName() override { return L"Instructions"; }
 
     // Read by tests (slot 0 to 3 is player 1 to 4).
-    float getAttract(int slot) const { return attract[slot]; }
-    float getRepel(int slot) const { return repel[slot]; }
-    const std::vector<std::shared_ptr<PlayerRing>>& getRings(int slot) const { return rings[slot]; }
+    float getAttract(int slot) const { return slots.attract[slot]; }
+    float getRepel(int slot) const { return slots.repel[slot]; }
+    const std::vector<std::shared_ptr<PlayerRing>>& getRings(int slot) const { return slots.rings[slot]; }
     int getInputDelay() const { return inputDelay; }
-    int getRingCountdown() const { return ringCountdown; }
+    int getRingCountdown() const { return slots.ringCountdown; }
 
 private:
     // Player n (1 to 4) and the control of a player action; false for
@@ -46,10 +47,7 @@ private:
     static bool parsePlayerAction(const std::wstring& action, int& player, std::wstring& control);
 
     TextLayout rulesLayout;
-    float attract[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float repel[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<std::shared_ptr<PlayerRing>> rings[4];
-    int ringCountdown = ringInterval;
+    PlayerSlots slots; // triggers and rings of the four slots
     int inputDelay = inputDelayUpdates;
     PlayerControls controls[4];
     std::shared_ptr<KelvaraGlobalData> globalData;

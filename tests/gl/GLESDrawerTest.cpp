@@ -12,41 +12,15 @@
 #include "support/GLESDrawerFixture.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
+#include "support/TestPixels.h"
 
 namespace
 {
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const float halfPi = 1.57079637f;
 
-// A new[] RGBA buffer of w x h filled by f(x, y) -> {r, g, b, a}.
-template <typename F>
-unsigned char* makePixels(int w, int h, F f)
-{
-    unsigned char* p = new unsigned char[(size_t)w * (size_t)h * 4];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::array<unsigned char, 4> c = f(x, y);
-            std::memcpy(p + ((size_t)y * (size_t)w + (size_t)x) * 4, c.data(), 4);
-        }
-    return p;
-}
-
-unsigned char* solid(int w, int h, unsigned char r, unsigned char g, unsigned char b)
-{
-    return makePixels(w, h, [=](int, int) { return std::array<unsigned char, 4>{r, g, b, 255}; });
-}
-
 class GLESDrawerTest : public GLESDrawerFixture
 {
-protected:
-    void expectColour(int x, int y, int r, int g, int b, int tolerance = 2)
-    {
-        std::array<int, 3> p = gl.pixel(x, y);
-        EXPECT_NEAR(p[0], r, tolerance) << "red at " << x << "," << y;
-        EXPECT_NEAR(p[1], g, tolerance) << "green at " << x << "," << y;
-        EXPECT_NEAR(p[2], b, tolerance) << "blue at " << x << "," << y;
-    }
 };
 }
 

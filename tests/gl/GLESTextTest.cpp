@@ -20,45 +20,10 @@ namespace
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const wchar_t* const gameFace = L"LeagueGothic-Regular";
 
-struct Box
-{
-    int x0, y0, x1, y1;  // inclusive-exclusive, window pixels from the top-left
-};
-
 class GLESTextTest : public GLESDrawerFixture
 {
 protected:
     GLESTextRenderer& text() { return drawer.getTextRenderer(); }
-
-    // Pixels brighter than mid-grey inside and outside a box.
-    void countLit(const Box& box, int& inside, int& outside)
-    {
-        std::vector<unsigned char> rgb;
-        drawer.readScreenPixels(rgb);
-        inside = outside = 0;
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 320; ++x)
-            {
-                const unsigned char* p = &rgb[((size_t)(179 - y) * 320 + x) * 3];
-                if (p[0] <= 128)
-                    continue;
-                bool in = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-                (in ? inside : outside)++;
-            }
-    }
-
-    int countLit()
-    {
-        int inside = 0, outside = 0;
-        countLit(Box{0, 0, 0, 0}, inside, outside);
-        return outside;
-    }
-
-    void clearScreen()
-    {
-        drawer.endFrame();
-        drawer.beginFrame();
-    }
 };
 }
 

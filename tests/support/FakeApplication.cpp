@@ -7,7 +7,11 @@
 
 FakeApplication::FakeApplication() : ownSettings(new AppSettings()) {}
 
-FakeApplication::~FakeApplication() = default;
+FakeApplication::~FakeApplication()
+{
+    // The state first, while everything it may reach is still here.
+    states.clear();
+}
 
 void FakeApplication::setResourceList(std::unique_ptr<ResourceList> list)
 {
@@ -35,10 +39,20 @@ void FakeApplication::changeState(std::wstring name, std::wstring argument)
 void FakeApplication::registerGameStateCreator(const std::wstring& name, GameStateCreatorBase* creator,
                                                bool isStart)
 {
-    (void)creator;
     registeredNames.push_back(name);
+    states.registerCreator(name, creator, isStart);
     if (isStart)
         startStateName = name;
+}
+
+bool FakeApplication::followChanges(const std::shared_ptr<Sounder>& sounder)
+{
+    if (changesFollowed > changes.size())
+        changesFollowed = 0; // the test cleared the list
+    // Of several requests the last registered one counts, as in the application.
+    for (; changesFollowed < changes.size(); ++changesFollowed)
+        states.requestChange(changes[changesFollowed].first);
+    return states.applyPendingChange(this, sounder);
 }
 
 AppSettings* FakeApplication::getAppSettings()

@@ -7,6 +7,15 @@
 //   app.ticks = 1000;
 //   state.actionPressed(L"Escape", L"Escape", 0);
 //   EXPECT_EQ(app.lastChange(), L"TitleScreen");
+//
+// Flows across screens: registered creators are kept, and followChanges()
+// carries out the changes asked for since it last ran as the application does
+// between handlers (the old state goes first; an unregistered name is logged
+// and changes nothing), so a test can play from state to state:
+//
+//   app.registerGameStateCreator(L"KelvaraFightState", &standIn, false);
+//   app.current()->actionPressed(L"Action", L"Space", 0);
+//   app.followChanges(sounder);
 
 #include <memory>
 #include <string>
@@ -14,10 +23,12 @@
 #include <vector>
 
 #include "Zolkit/Application.h"
+#include "Zolkit/GameStateMachine.h"
 #include "Zolkit/TwoFloats.h"
 
 class AppSettings;
 class AudioDevice;
+class GameState;
 class GameStateCreatorBase;
 class GlobalData;
 class ResourceList;
@@ -36,9 +47,17 @@ public:
     TwoFloats drawingAreaSize = TwoFloats(1280.0f, 720.0f);
     std::vector<std::wstring> registeredNames;
     std::wstring startStateName;
+    // The registered creators and the state followChanges made (destroyed
+    // first when the application goes).
+    GameStateMachine states;
 
     // The name of the last change asked for; "" when none was.
     std::wstring lastChange() const { return changes.empty() ? std::wstring() : changes.back().first; }
+    // Carries out the changes asked for since the last call, with this sounder
+    // for the new state. Returns whether a new state was made.
+    bool followChanges(const std::shared_ptr<Sounder>& sounder);
+    // The state made by followChanges (or set through states); may be null.
+    GameState* current() const { return states.current().get(); }
     // Replaces the owned settings (nullptr puts the owned ones back).
     void setAppSettings(AppSettings* settings) { settingsOverride = settings; }
     // Replaces the resource list, which otherwise holds the game's declarations.
@@ -69,4 +88,5 @@ private:
     AppSettings* settingsOverride = nullptr;
     std::unique_ptr<ResourceList> resourceList;
     std::shared_ptr<AudioDevice> audioDevice;
+    size_t changesFollowed = 0;
 };

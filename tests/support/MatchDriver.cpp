@@ -54,3 +54,8 @@ void MatchDriver::triggers(GameState& state, int player, float attract, float re
     state.analogueInput(p + L"Attract", attract, 0, 4);
     state.analogueInput(p + L"Repel", repel, 0, 5);
 }
+
+bool MatchDriver::follow()
+{
+    return app.followChanges(music);
+}

@@ -4,9 +4,9 @@
 // game's rules tests use it, so a match is driven the same way in all of them.
 //
 //   MatchDriver driver(2);
-//   auto state = driver.make<KelvaraSumoState>();
+//   auto state = driver.make<KelvaraBallState>();
 //   driver.press(*state, L"P1Attract");
-//   int n = driver.runUntil(*state, [&] { return state->isOver(); }, 20000,
+//   int n = driver.runUntil(*state, [&] { return state->getTimeLeft() <= 0.0f; }, 20000,
 //                           [&](int update) { driver.stick(*state, 1, 1.0f, 0.0f); });
 //   EXPECT_EQ(state->getBannerText(), L"winner!");
 
@@ -48,6 +48,12 @@ public:
     void stick(GameState& state, int player, float x, float y);
     // Player n's triggers: attract and repel each -1 (released) to 1 (full).
     void triggers(GameState& state, int player, float attract, float repel);
+
+    // Flows across screens, through the creators registered on app: the
+    // state the application runs now (null before the first change), and
+    // carrying out the changes it asked for (FakeApplication::followChanges).
+    GameState* current() const { return app.current(); }
+    bool follow();
 
     FakeApplication app;
     std::shared_ptr<KelvaraGlobalData> data;

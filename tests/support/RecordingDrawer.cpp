@@ -43,6 +43,13 @@ std::vector<std::wstring> RecordingDrawer::texts() const
     return out;
 }
 
+int RecordingDrawer::imagesDrawn(const std::wstring& name) const
+{
+    return (int)std::count_if(calls.begin(), calls.end(), [&](const DrawerCall& c) {
+        return c.slot == "drawImage" && !c.names.empty() && c.names[0] == name;
+    });
+}
+
 bool RecordingDrawer::drewText(const std::wstring& text) const
 {
     std::vector<std::wstring> all = texts();
@@ -391,4 +398,9 @@ ImageInfo* RecordingDrawer::getImageInfo(const std::wstring& name)
 {
     auto it = images.find(name);
     return it == images.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer)
+{
+    return std::shared_ptr<Drawer>(&drawer, [](Drawer*) {});
 }

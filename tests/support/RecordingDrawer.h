@@ -52,6 +52,8 @@ public:
     // The texts of every drawText / drawTextDirect call, in order.
     std::vector<std::wstring> texts() const;
     bool drewText(const std::wstring& text) const;
+    // How many drawImage calls drew this image or sprite.
+    int imagesDrawn(const std::wstring& name) const;
     void clearCalls() { calls.clear(); }
 
     void setWindowSize(const TwoFloats& size) { windowSize = size; }
@@ -145,3 +147,7 @@ private:
     bool loadShaderResult = true;
     bool supported = true;
 };
+
+// The drawer as the shared pointer that GameState::draw takes, without
+// handing it over: the caller keeps the drawer.
+std::shared_ptr<Drawer> borrow(RecordingDrawer& drawer);

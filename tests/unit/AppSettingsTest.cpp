@@ -11,6 +11,7 @@
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/KeyManager.h"
 #include "Zolkit/drawing/DrawingAreaMode.h"
+#include "Zolkit/drawing/GLImmediateDrawer.h"
 #include "Zolkit/sound/Sounder.h"
 #include "Zolkit/AppSettings.h"
 #include "src/DrawerChoice.h"
@@ -67,8 +68,10 @@ const std::vector<std::wstring> stateOrder = {
     L"TitleScreen", L"MetaSolarState", L"Instructions", L"GameSelector"};
 
 // The states built so far; grows as each one lands.
-const std::vector<std::wstring> statesBuilt = {L"KelvaraBallState", L"TitleScreen", L"Instructions",
-                                                L"GameSelector"};
+const std::vector<std::wstring> statesBuilt = {L"KelvaraScrambleState", L"KelvaraCollectState", L"KelvaraSwarmState",
+                                                L"KelvaraFightState", L"KelvaraSumoState", L"KelvaraBallState",
+                                                L"KelvaraRaceState", L"MetaSeriesState", L"TitleScreen",
+                                                L"MetaSolarState", L"Instructions", L"GameSelector"};
 
 } // namespace
 
@@ -183,9 +186,9 @@ TEST(AppSettingsTest, FactoriesMakeTheGameObjects)
     ASSERT_TRUE(sounder);
     EXPECT_TRUE(std::dynamic_pointer_cast<OssmereSounder>(sounder));
 
-    // The fixed-function renderer is not in this build: asked for by name,
-    // there is no drawer, and the application quits with its message.
+    // Asked for by name, the fixed-function renderer comes without the
+    // shader test (no GL context here) and without the fallback line.
     LogCapture log;
-    EXPECT_FALSE(settings.createDrawer(L"GLImmediateDrawer"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<GLImmediateDrawer>(settings.createDrawer(L"GLImmediateDrawer")));
     EXPECT_FALSE(log.contains(L"GLESDrawer not supported. Falling back to GLImmediateDrawer"));
 }

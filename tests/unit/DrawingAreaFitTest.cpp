@@ -73,6 +73,28 @@ TEST(DrawingAreaFit, KeepRatioLogsItsViewportOnlyWhenTheAspectsDiffer)
         EXPECT_EQ(m.find(L"KeepRatio"), std::wstring::npos) << std::string(m.begin(), m.end());
 }
 
+TEST(DrawingAreaFit, SubViewportOfTheWholeWindowAndOfALetterboxedOne)
+{
+    struct Case
+    {
+        float viewport[4];
+        TwoFloats position, size;
+        int expected[4];
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 720}, TwoFloats(0, 0), TwoFloats(640, 360), {0, 360, 640, 360}},      // the top-left quarter
+        {{0, 96, 1024, 576}, TwoFloats(0, 0), TwoFloats(640, 360), {0, 384, 512, 288}},     // bars above and below
+        {{0, 0, 1280, 720}, TwoFloats(640, 360), TwoFloats(640, 360), {640, 0, 640, 360}},  // bottom-right
+    };
+    for (const Case& c : cases)
+    {
+        int rect[4] = {-1, -1, -1, -1};
+        DrawingAreaFit::subViewport(c.viewport, TwoFloats(1280, 720), c.position, c.size, rect);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(rect[k], c.expected[k]) << "element " << k << " of viewport y " << c.viewport[1];
+    }
+}
+
 TEST(DrawingAreaFit, RecordingDrawerFitsFromTheSettings)
 {
     AppSettings settings;

@@ -10,49 +10,26 @@ namespace
 {
 const float white[3] = {1.0f, 1.0f, 1.0f};
 const float black[3] = {0.0f, 0.0f, 0.0f};
-
-TwoFloats startPosition(int index, const TwoFloats& size)
-{
-    float w = size.x;
-    float h = size.y;
-    switch (index)
-    {
-    case 0: return TwoFloats(208.0f, 168.0f);
-    case 1: return TwoFloats(w - 208.0f, 168.0f);
-    case 2: return TwoFloats(208.0f, h - 168.0f);
-    default: return TwoFloats(w - 208.0f, h - 168.0f);
-    }
-}
 }
 
 KelvaraBallState::KelvaraBallState(Application* application, const std::shared_ptr<Sounder>& sounderIn)
     : KelvaraGameState(application, sounderIn)
 {
+    // Only the pads of the players taking part are silenced.
+    padCount = playerCount;
     timeLeft = globalData->ballGameDuration;
     TwoFloats size = areaSize();
-    static const wchar_t* const sprites[4] = {L"Player1", L"Player2", L"Player3", L"Player4"};
     static const wchar_t* const icons[4] = {L"LeftTeamIcon", L"RightTeamIcon", L"LeftTeamIcon", L"RightTeamIcon"};
     for (int i = 0; i < playerCount; ++i)
-        players.push_back(std::make_shared<KelvaraBall::Player>(startPosition(i, size), sprites[i], icons[i]));
+        players.push_back(std::make_shared<KelvaraBall::Player>(cornerPlace(i, size, 208.0f, 168.0f),
+                                                                  PlayerBase::spriteNameOf(i), icons[i]));
     balls.push_back(std::make_shared<KelvaraBall::Ball>(TwoFloats(size.x * 0.5f, size.y * 0.5f)));
-}
-
-KelvaraBallState::~KelvaraBallState()
-{
-    for (size_t i = 0; i < players.size(); ++i)
-        setPadLevel(static_cast<int>(i), 0.0f);
-}
-
-void KelvaraBallState::playerAnalogueInput(int index, const std::wstring& control, float value)
-{
-    if (index >= 0 && index < static_cast<int>(players.size()))
-        players[static_cast<size_t>(index)]->analogueInput(control, value);
 }
 
 void KelvaraBallState::onResume()
 {
     // The paused time is not charged to the match.
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraBallState::update()
@@ -64,10 +41,9 @@ void KelvaraBallState::update()
     {
         TwoFloats size = areaSize();
         bool endedNow = false;
-        if (!clockStarted)
+        if (!clock.started())
         {
-            lastTick = app->getTicks();
-            clockStarted = true;
+            clock.start(app->getTicks());
         }
         else if (goalPause > 0)
         {
@@ -79,9 +55,7 @@ void KelvaraBallState::update()
         }
         else
         {
-            std::uint32_t now = app->getTicks();
-            timeLeft -= static_cast<float>(now - lastTick) / 1000.0f;
-            lastTick = now;
+            timeLeft -= clock.take(app->getTicks());
 
             std::vector<TwoFloats> ballPositions;
             for (const auto& ball : balls)
@@ -131,7 +105,7 @@ void KelvaraBallState::kickOff(const TwoFloats& size)
         p->setPosition(p->startPosition);
     for (const auto& ball : balls)
         ball->reset(TwoFloats(size.x * 0.5f, size.y * 0.5f));
-    lastTick = app->getTicks();
+    clock.restart(app->getTicks());
 }
 
 void KelvaraBallState::scoreGoal(bool leftTeam)
@@ -175,8 +149,7 @@ void KelvaraBallState::endMatch()
     }
     bannerLayout.clear();
     playWinNote(Random::instance().nextFloat());
-    for (size_t i = 0; i < players.size(); ++i)
-        setPadLevel(static_cast<int>(i), 0.0f);
+    silencePads();
 }
 
 void KelvaraBallState::draw(const std::shared_ptr<Drawer>& drawerPtr, float)

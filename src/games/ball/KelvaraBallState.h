@@ -3,7 +3,6 @@
 // pushed into the opponents' goal, a wall-clock match, and energy that
 // pulling costs.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "src/games/ball/KelvaraBallBall.h"
 #include "src/games/ball/KelvaraBallPlayer.h"
 #include "src/games/common/KelvaraGameState.h"
+#include "src/games/common/WallClock.h"
 
 class KelvaraBallState : public KelvaraGameState
 {
@@ -19,7 +19,6 @@ public:
     static const int goalPauseUpdates = 120;
 
     KelvaraBallState(Application* app, const std::shared_ptr<Sounder>& sounder);
-    ~KelvaraBallState() override;
 
     void update() override;
     void draw(const std::shared_ptr<Drawer>& drawer, float alpha) override;
@@ -34,12 +33,12 @@ public:
     const std::wstring& getWinnerImageName() const { return winnerImageName; }
     int getGoalPause() const { return goalPause; }
     float getTimeLeft() const { return timeLeft; }
-    bool clockHasStarted() const { return clockStarted; }
+    bool clockHasStarted() const { return clock.started(); }
 
 protected:
     bool isMatchOver() const override { return timeLeft <= 0.0f; }
     bool ignoresAnalogueInput(int) const override { return isMatchOver(); }
-    void playerAnalogueInput(int index, const std::wstring& control, float value) override;
+    PlayerBase* piece(size_t index) override { return index < players.size() ? players[index].get() : nullptr; }
     void onResume() override;
 
 private:
@@ -55,10 +54,7 @@ private:
     std::wstring scoreText = L"0  0";
     TextLayout scoreLayout;
     int goalPause = 0;
-    // The clock's start is a flag of its own: a tick count of 0 is a time
-    // like any other.
-    bool clockStarted = false;
-    std::uint32_t lastTick = 0;
+    WallClock clock;
     float timeLeft = 179.99f;
 };
 

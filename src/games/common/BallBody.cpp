@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/games/common/Glide.h"
+
 BallBody::BallBody(const TwoFloats& start, int trailCount, float maxTrailWidth)
     : position(start), velocity(0.0f, 0.0f), force(0.0f, 0.0f),
       trailPoints(static_cast<size_t>(trailCount), start),
@@ -31,20 +33,9 @@ void BallBody::pullAndMove(const std::vector<BallPuller>& pullers)
         float distance = std::sqrt(d.x * d.x + d.y * d.y);
         if (!(distance < pullRadius))
             continue;
-        force.x += d.x * f * pullFactor;
-        force.y += d.y * f * pullFactor;
+        Glide::addPull(force, d, f);
     }
-    if (force.x != 0.0f || force.y != 0.0f)
-    {
-        float length = std::sqrt(force.x * force.x + force.y * force.y);
-        if (length > maxPull)
-            force = maxPull * force.normalised();
-    }
-    else
-    {
-        velocity = glideDamping * velocity;
-    }
-    velocity = velocity + force;
+    Glide::takePull(velocity, force, maxPull);
     position = position + velocity;
 }
 

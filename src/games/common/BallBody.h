@@ -1,7 +1,7 @@
 #pragma once
 // The physics and the trail that the large and the small ball share: every
 // piece within reach pulls (or pushes) the ball, the pull of one update is
-// capped, and an unpulled ball glides and slows down.
+// capped at maxPull, and an unpulled ball glides and slows down (Glide).
 
 #include <vector>
 
@@ -14,9 +14,7 @@ class BallBody
 public:
     static constexpr float pullRadius = 384.0f;
     static constexpr float pullThreshold = 0.15f;
-    static constexpr float pullFactor = 0.006f;
     static constexpr float maxPull = 2.0f;
-    static constexpr float glideDamping = 0.95f;
 
     // trailCount points, widest (maxTrailWidth) at the newest.
     BallBody(const TwoFloats& start, int trailCount, float maxTrailWidth);

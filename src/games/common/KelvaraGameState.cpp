@@ -8,6 +8,7 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/sound/Sounder.h"
+#include "src/games/common/PlayerBase.h"
 #include "src/synth/GameMusic.h"
 
 namespace
@@ -37,6 +38,7 @@ KelvaraGameState::KelvaraGameState(Application* application, const std::shared_p
 
 KelvaraGameState::~KelvaraGameState()
 {
+    silencePads();
     particles.clear();
 }
 
@@ -93,7 +95,8 @@ void KelvaraGameState::analogueInput(const std::wstring& action, float value, in
         return;
     if (ignoresAnalogueInput(n))
         return;
-    playerAnalogueInput(n - 1, control, value);
+    if (PlayerBase* p = piece(static_cast<size_t>(n - 1)))
+        p->analogueInput(control, value);
 }
 
 void KelvaraGameState::leaveForReturnState()
@@ -101,8 +104,23 @@ void KelvaraGameState::leaveForReturnState()
     changeState(globalData->returnState, L"");
 }
 
+TwoFloats KelvaraGameState::cornerPlace(int index, const TwoFloats& size, float insetX, float insetY)
+{
+    switch (index)
+    {
+    case 0: return TwoFloats(insetX, insetY);
+    case 1: return TwoFloats(size.x - insetX, insetY);
+    case 2: return TwoFloats(insetX, size.y - insetY);
+    default: return TwoFloats(size.x - insetX, size.y - insetY);
+    }
+}
+
 std::wstring KelvaraGameState::clockText(float seconds)
 {
+    // A clock charged more than it had left (a long pause) reads 0:00, as it
+    // does just after running out.
+    if (seconds < 0.0f)
+        return L"0:00";
     float shifted = seconds + 1.0f;
     int minutes = static_cast<int>(shifted / 60.0f);
     int secs = std::abs(static_cast<int>(shifted) % 60);
@@ -147,6 +165,12 @@ void KelvaraGameState::setPadLevel(int pad, float level)
         music->setPadLevel(pad, level);
 }
 
+void KelvaraGameState::silencePads()
+{
+    for (int pad = 0; pad < padCount; ++pad)
+        setPadLevel(pad, 0.0f);
+}
+
 void KelvaraGameState::playWinNote(float position)
 {
     if (music)
@@ -167,7 +191,12 @@ void KelvaraGameState::playClap()
 
 void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size)
 {
-    drawer.drawText(bannerText, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
+    drawBanner(drawer, size, bannerText);
+}
+
+void KelvaraGameState::drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text)
+{
+    drawer.drawText(text, L"WinnerFont", bannerLayout, TwoFloats(0.0f, size.y * 0.5f + 128.0f), size.x,
                     centred, 1.0f, black, 1.0f);
 }
 

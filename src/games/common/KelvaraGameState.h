@@ -4,6 +4,7 @@
 // burst, the winner banner, the pause overlay and the clock text. Each game
 // derives from it, keeps its own pieces and answers the few questions below.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "src/games/common/ParticleBurst.h"
 
 class GameMusic;
+class PlayerBase;
 
 class KelvaraGameState : public GameState
 {
@@ -23,6 +25,7 @@ public:
     static constexpr float padRadius = 384.0f;
 
     KelvaraGameState(Application* app, const std::shared_ptr<Sounder>& sounder);
+    // The game's pads fall silent.
     ~KelvaraGameState() override;
 
     // Player actions go to the pieces whatever the phase; "Escape" pauses and
@@ -36,7 +39,12 @@ public:
     // outputs alone.
     bool parsePlayerAction(const std::wstring& action, int& player, std::wstring& control) const;
 
-    // Remaining seconds as minutes, ":" and two-digit seconds.
+    // The place inset by (insetX, insetY) from corner index of the area: 0 top
+    // left, 1 top right, 2 bottom left, 3 bottom right (the start places of
+    // the games that put one player in each corner).
+    static TwoFloats cornerPlace(int index, const TwoFloats& size, float insetX, float insetY);
+
+    // Remaining seconds as minutes, ":" and two-digit seconds; below 0, "0:00".
     static std::wstring clockText(float seconds);
     // 1 - the mean distance to the objects within 384, over 384; 0 when the
     // piece exerts no force or nothing is that close.
@@ -52,8 +60,9 @@ protected:
     virtual bool isMatchOver() const = 0;
     // Whether analogue input is refused for player n (1-based) right now.
     virtual bool ignoresAnalogueInput(int player) const = 0;
-    // Hands a control value to the piece at index (player - 1).
-    virtual void playerAnalogueInput(int index, const std::wstring& control, float value) = 0;
+    // The piece of player index + 1, or null when there is none; analogue
+    // input for the player goes to it.
+    virtual PlayerBase* piece(size_t index) = 0;
     // Called when "Escape" resumes the game (the wall clocks restart here).
     virtual void onResume() {}
 
@@ -62,16 +71,23 @@ protected:
 
     // Null-safe calls on the music.
     void setPadLevel(int pad, float level);
+    // Sets the level of every pad the game drives (padCount) to 0.
+    void silencePads();
     void playWinNote(float position);
     void playEventNote(float position);
     void playClap();
 
     void drawBanner(Drawer& drawer, const TwoFloats& size);
+    // The banner with a fixed text, for the games that keep no banner text.
+    void drawBanner(Drawer& drawer, const TwoFloats& size, const std::wstring& text);
     void drawPauseOverlay(Drawer& drawer, const TwoFloats& size);
     void drawClock(Drawer& drawer, const TwoFloats& size, float seconds, float y);
 
     // Players taking part, kept within the four start places.
     int playerCount = 2;
+    // The pads silenced at the match end and on destruction: 0 to 3, or the
+    // players' own in a game that says so.
+    int padCount = 4;
     bool paused = false;
     PlayerControls controls[4];
     std::shared_ptr<KelvaraGlobalData> globalData;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Zolkit/drawing/Drawer.h"
+#include "src/games/common/Glide.h"
 
 namespace
 {
@@ -12,6 +13,11 @@ const float white[3] = {1.0f, 1.0f, 1.0f};
 PlayerBase::PlayerBase(const TwoFloats& start, const std::wstring& name)
     : position(start), spriteName(name), startPosition(start)
 {
+}
+
+std::wstring PlayerBase::spriteNameOf(int index)
+{
+    return L"Player" + std::to_wstring(index + 1);
 }
 
 void PlayerBase::analogueInput(const std::wstring& control, float value)
@@ -66,6 +72,18 @@ void PlayerBase::ageRings()
         else
             rings[n]->tweener.update(1.0f);
     }
+}
+
+void PlayerBase::addPullBetween(TwoFloats& pull, const PlayerBase& other) const
+{
+    TwoFloats d = other.position - position;
+    if (!(std::sqrt(d.x * d.x + d.y * d.y) < pieceReach))
+        return;
+    float otherForce = other.attract + other.repel;
+    if (std::fabs(otherForce) > ringForce)
+        Glide::addPull(pull, d, otherForce);
+    if (std::fabs(force) > ringForce)
+        Glide::addPull(pull, d, force);
 }
 
 void PlayerBase::drawRings(Drawer& drawer) const

@@ -20,8 +20,14 @@ public:
     static constexpr float ringForce = 0.25f;
     static constexpr float stickDeadZone = 0.15f;
     static const int ringInterval = 30;
+    // Pieces farther apart than this do not feel each other's triggers (the
+    // games where the pieces pull one another).
+    static constexpr float pieceReach = 384.0f;
 
     PlayerBase(const TwoFloats& start, const std::wstring& spriteName);
+
+    // The sprite of player index + 1: "Player1" to "Player4".
+    static std::wstring spriteNameOf(int index);
 
     // "Up"/"Down" set stickY, "Left"/"Right" stickX, "Attract"/"Repel" the
     // triggers (value -1 at rest, +1 fully pulled); anything else is ignored.
@@ -38,6 +44,10 @@ public:
     void countDownRing();
     // Removes finished rings and steps the others, newest first.
     void ageRings();
+    // Adds to pull what another piece within pieceReach does to this one: its
+    // net force draws this piece to it (or pushes it off), and this piece's
+    // own force draws it to the other (or away), each only above ringForce.
+    void addPullBetween(TwoFloats& pull, const PlayerBase& other) const;
 
     void drawRings(Drawer& drawer) const;
     // The sprite centred on the position, white, unscaled.

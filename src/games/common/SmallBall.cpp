@@ -3,6 +3,25 @@
 namespace
 {
 const float white[3] = {1.0f, 1.0f, 1.0f};
+const float twoPi = 2.0f * 3.14159265f;
+}
+
+std::vector<TwoFloats> SmallBall::clusterPositions(const TwoFloats& c)
+{
+    std::vector<TwoFloats> places;
+    places.reserve(clusterCount);
+    places.push_back(c);
+    for (int i = 0; i < 6; ++i)
+    {
+        float a = (static_cast<float>(i) / 6.0f + 1.0f / 12.0f) * twoPi;
+        places.push_back(TwoFloats(c.x + 48.0f * std::sin(a), c.y + 48.0f * std::cos(a)));
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        float a = static_cast<float>(i) / 12.0f * twoPi;
+        places.push_back(TwoFloats(c.x + 96.0f * std::sin(a), c.y + 96.0f * std::cos(a)));
+    }
+    return places;
 }
 
 SmallBall::SmallBall(const TwoFloats& start) : BallBody(start, trailCount, 13.0f)

@@ -16,7 +16,13 @@ public:
     static const int trailCount = 8;
     static constexpr float separation = 24.0f;
 
+    static const int clusterCount = 19;
+
     explicit SmallBall(const TwoFloats& start);
+
+    // The start places of a game's 19 balls round a centre: the centre, 6 on
+    // a circle of 48 turned half a step, 12 on a circle of 96.
+    static std::vector<TwoFloats> clusterPositions(const TwoFloats& centre);
     SmallBall(const SmallBall&) = delete; // the tweener points at position
     SmallBall& operator=(const SmallBall&) = delete;
 

@@ -146,7 +146,7 @@ TEST_F(BallGame, ClockChargesNeitherPauseNorGoalPause)
     data->ballGameDuration = 179.99f;
     auto state = makeState();
     RecordingDrawer drawer;
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     EXPECT_TRUE(drawer.drewText(L"3:00"));
 
     // Ticks start at 0: the first update only starts the clock, and the clock
@@ -187,7 +187,7 @@ TEST_F(BallGame, ClockChargesNeitherPauseNorGoalPause)
     EXPECT_EQ(state->getBannerText(), L"winner!");
 
     drawer.clearCalls();
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     EXPECT_TRUE(drawer.drewText(L"0:00") || drawer.drewText(L"0:01"));
 
     // Over: the picture freezes.
@@ -384,7 +384,7 @@ TEST_F(BallGame, ScriptedMatchToItsBannerAndPoints)
     EXPECT_EQ(music->count("playClap"), state->getLeftGoals());
 
     RecordingDrawer drawer;
-    state->draw(std::shared_ptr<Drawer>(&drawer, [](Drawer*) {}), 0.0f);
+    state->draw(borrow(drawer), 0.0f);
     auto images = drawer.callsTo("drawImage");
     auto big = std::find_if(images.begin(), images.end(),
                             [](const DrawerCall& c) { return c.names[0] == L"LeftTeamBig"; });
@@ -408,7 +408,7 @@ TEST_F(BallGame, DrawsTheArenaScoreClockAndPauseOverlay)
 {
     auto state = makeState();
     RecordingDrawer drawer;
-    std::shared_ptr<Drawer> d(&drawer, [](Drawer*) {});
+    std::shared_ptr<Drawer> d = borrow(drawer);
     press(*state, L"Escape");
     state->draw(d, 0.5f);
 
@@ -441,6 +441,7 @@ TEST(KelvaraGameStateClock, ClockText)
     const Case cases[] = {
         {179.99f, L"3:00"}, {119.99f, L"2:00"}, {59.5f, L"1:00"}, {58.9f, L"0:59"},
         {0.5f, L"0:01"},    {-0.01f, L"0:00"},  {-0.9f, L"0:00"},
+        {-15.0f, L"0:00"},  {-61.0f, L"0:00"}, // overdrawn by a long pause
     };
     for (const Case& c : cases)
         EXPECT_EQ(KelvaraGameState::clockText(c.seconds), c.text) << c.seconds;
