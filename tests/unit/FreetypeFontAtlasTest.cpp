@@ -189,6 +189,16 @@ TEST(FreetypeFontAtlas, DamagedTypefaceStaysWithinItsLimits)
     TempHome home;
     const std::string font = FileBytes::read(KELVARA_BUILD_FONT_FILE);
     ASSERT_GT(font.size(), 1000u);
+    // The rule costs the intact typeface nothing at any of the game's sizes.
+    for (float size : {64.0f, 96.0f, 128.0f, 192.0f})
+    {
+        LogCapture log;
+        GlyphMap g;
+        FreetypeFontAtlas a(gameFont(), size, &g, L"TitleFont");
+        EXPECT_EQ(g.size(), 97u);
+        for (const std::wstring& m : log.messages())
+            EXPECT_EQ(m.find(L"refused"), std::wstring::npos) << size;
+    }
     GlyphMap intact;
     FreetypeFontAtlas intactAtlas(gameFont(), 96.0f, &intact, L"TitleFont");
     ASSERT_EQ(intact.size(), 97u);
