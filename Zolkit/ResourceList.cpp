@@ -1,11 +1,15 @@
 #include "Zolkit/ResourceList.h"
 
-ResourceList::ResourceList()
+#include "Zolkit/sound/VorbisfileLoader.h"
+
+ResourceList::ResourceList() : ResourceList(NoDeclarations{})
 {
-    // No sound-file loader is built into this program yet; the registry stays
-    // empty, so a declared sound file would reach the sounder as an empty
-    // loader. The game declares none.
     declareResources(*this);
+}
+
+ResourceList::ResourceList(NoDeclarations)
+{
+    soundLoaders.addCreator(L"ogg", &VorbisfileLoader::creator);
 }
 
 std::shared_ptr<SoundFileLoader> ResourceList::createSoundLoader(int i) const

@@ -1,6 +1,7 @@
 #pragma once
-// What the loading screen loads, owned by the application. The game fills
-// the lists through declareResources, which the constructor calls.
+// What the loading screen loads, owned by the application. The constructor
+// registers the "ogg" sound loader; the game fills the lists through
+// declareResources, which the constructor then calls.
 
 #include <memory>
 #include <vector>
@@ -37,9 +38,10 @@ public:
     std::vector<FilePath> soundFolders;
     SoundLoaderRegistry soundLoaders;
 
-    // For tests that build lists of their own: the game declares nothing.
+    // For tests that build lists of their own: the game declares nothing
+    // (the "ogg" loader is still registered).
     struct NoDeclarations {};
-    explicit ResourceList(NoDeclarations) {}
+    explicit ResourceList(NoDeclarations);
 };
 
 // The game's declarations, defined by the game (src/images).

@@ -6,7 +6,9 @@
 #   bash tools/fuzz.sh long [s] [target]   a long run of every target, or of one, s seconds each
 #                                          (default one hour); corpus kept in build-fuzz/corpus/<target>
 # Seed inputs, when a target has any, live in tests/fuzz/seeds/<target>/; a
-# target's own libFuzzer flags, one a line, in tests/fuzz/<target>.options.
+# target's own libFuzzer flags, one a line, in tests/fuzz/<target>.options;
+# its own environment, NAME=value a line, in tests/fuzz/<target>.env (a
+# sanitizer's *_OPTIONS are added to those already set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=build-fuzz
@@ -44,6 +46,21 @@ flags() {
   fi
 }
 
+# The environment for one target.
+environment() {
+  ENVIRONMENT=(env)
+  if [ -f "tests/fuzz/$1.env" ]; then
+    while IFS='=' read -r name value; do
+      if [ -n "$name" ]; then
+        if [[ "$name" == *_OPTIONS ]] && [ -n "${!name:-}" ]; then
+          value="${!name}:$value"
+        fi
+        ENVIRONMENT+=("$name=$value")
+      fi
+    done <"tests/fuzz/$1.env"
+  fi
+}
+
 # Copies a target's seeds into a corpus folder (libFuzzer writes new inputs
 # into the folders it is given; the seeds in the repository stay as they are).
 seed() {
@@ -62,7 +79,8 @@ if [ "${1:-}" = "long" ]; then
     echo "== fuzzing $target for $seconds s"
     seed "$target" "$OUT/corpus/$target"
     flags "$target"
-    "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -max_total_time="$seconds" "$OUT/corpus/$target"
+    environment "$target"
+    "${ENVIRONMENT[@]}" "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -max_total_time="$seconds" "$OUT/corpus/$target"
   done
   exit 0
 fi
@@ -75,7 +93,8 @@ for target in "${TARGETS[@]}"; do
   rm -rf "$corpus"
   seed "$target" "$corpus"
   flags "$target"
-  if "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -seed=1 -max_total_time=20 "$corpus" \
+  environment "$target"
+  if "${ENVIRONMENT[@]}" "$OUT/tests/fuzz/$target" "${FLAGS[@]}" -seed=1 -max_total_time=20 "$corpus" \
       >"$OUT/short-$target.log" 2>&1; then
     echo "$target: $(grep -E '^(#[0-9]+|Done)' "$OUT/short-$target.log" | tail -n 1)"
   else

@@ -15,6 +15,7 @@
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/UTF8File.h"
+#include "Zolkit/sound/PortAudioDevice.h"
 #include "Zolkit/sound/Sounder.h"
 #include "Zolkit/AppSettings.h"
 
@@ -216,14 +217,11 @@ void SDL2_0Application::startAudio()
     }
     else
     {
-        ZLOG(L"SDL2.0Application: No audio device for the audio API " << audioAPI
-                                                                       << L"; running without sound.");
+        audioDevice = std::make_shared<PortAudioDevice>();
+        ZLOG(L"SDL2.0Application: Using PortAudioDevice for sound");
     }
-    if (audioDevice)
-    {
-        audioDevice->setAPI(audioAPI);
-        audioDevice->setCallback(this);
-    }
+    audioDevice->setAPI(audioAPI);
+    audioDevice->setCallback(this);
 
     sounder = appSettings->createSounder();
     if (!sounder)
@@ -232,15 +230,10 @@ void SDL2_0Application::startAudio()
         ZLOG(L"SDL2.0Application: No Sounder; running without sound.");
         return;
     }
-    if (audioDevice)
-    {
-        sounder->numInputChannels = audioDevice->getNumInputChannels();
-        sounder->numOutputChannels = audioDevice->getNumOutputChannels();
-        sounder->sampleRate = audioDevice->getSampleRate();
-    }
+    sounder->numInputChannels = audioDevice->getNumInputChannels();
+    sounder->numOutputChannels = audioDevice->getNumOutputChannels();
+    sounder->sampleRate = audioDevice->getSampleRate();
     ZLOG(L"SDL2.0Application: Sounder initialised.");
-    if (!audioDevice)
-        return;
 
     if (audioDevice->start())
         ZLOG(L"SDL2.0Application: Audio device started.");

@@ -52,4 +52,9 @@ std::string errorText(int error)
 {
     return std::strerror(error);
 }
+
+std::wstring defaultAudioApiName()
+{
+    return L"ALSA";
+}
 }

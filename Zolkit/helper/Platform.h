@@ -16,4 +16,6 @@ std::string executableFolder();
 std::vector<std::string> systemFontFolders();
 // The system's text for an errno value.
 std::string errorText(int error);
+// The PortAudio host API used when none, or an unknown one, is named.
+std::wstring defaultAudioApiName();
 }

@@ -11,59 +11,14 @@
 #include <vector>
 
 #include "Zolkit/CmdLineParams.h"
-#include "Zolkit/GameState.h"
-#include "Zolkit/GameStateCreatorBase.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
-#include "Zolkit/sound/Sounder.h"
-#include "src/synth/GameMusic.h"
 #include "support/LogCapture.h"
+#include "support/MusicCallingState.h"
 #include "support/RecordingDrawer.h"
 #include "support/TempHome.h"
 
 namespace
 {
-// Raises pad 0, plays a note and a clap, then quits after about 1.5 s.
-class MusicCallingState : public GameState
-{
-public:
-    MusicCallingState(Application* app, const std::shared_ptr<Sounder>& sounderIn)
-        : GameState(app, sounderIn), sounder(sounderIn)
-    {
-    }
-
-    void update() override
-    {
-        ++updates;
-        GameMusic* music = dynamic_cast<GameMusic*>(sounder.get());
-        if (updates == 1 && music)
-        {
-            music->setPadLevel(0, 1.0f);
-            music->playWinNote(0.5f);
-            music->playClap();
-        }
-        if (updates == 90)
-            quit();
-    }
-    void draw(const std::shared_ptr<Drawer>&, float) override {}
-    std::wstring getName() override { return L"MusicCalling"; }
-
-
-private:
-    std::shared_ptr<Sounder> sounder;
-    int updates = 0;
-};
-
-class MusicCallingCreator : public GameStateCreatorBase
-{
-public:
-    std::shared_ptr<GameState> create(Application* app, const std::shared_ptr<Sounder>& sounder) override
-    {
-        hadMusic = dynamic_cast<GameMusic*>(sounder.get()) != nullptr;
-        return std::make_shared<MusicCallingState>(app, sounder);
-    }
-    bool hadMusic = false;
-};
-
 std::vector<float> readFloats(const std::string& path, long& bytes)
 {
     std::vector<float> data;

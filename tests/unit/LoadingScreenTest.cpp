@@ -257,7 +257,8 @@ TEST(LoadingScreenTest, EmptyFoldersAreSkippedAndSoundsReachTheSounder)
     EXPECT_GT(screen.getFade(), 0.0f);
     EXPECT_EQ(drawer->count("loadShader"), 1);
     EXPECT_EQ(drawer->count("loadSingleImage"), 0);
-    // No loader is registered in this program: every sound arrives empty.
+    // The ".ogg" files get the registered loader (not opened: they are
+    // empty); the ".wav" file has no loader and arrives empty.
     EXPECT_EQ(sounder->added, 3);
-    EXPECT_EQ(sounder->empty, 3);
+    EXPECT_EQ(sounder->empty, 1);
 }
