@@ -1,46 +1,35 @@
 // Draws a scene as busy as the games get, for N frames at 1280 x 720 through
-// the shader drawer, and prints as its last line
+// the shader drawer, then as many empty frames (begin, end, swap), and
+// prints as its last two lines
 //   fps F cpu_ms_per_frame C
-// Usage: frame_benchmark [frames]   (default 600)
+//   empty_fps F empty_cpu_ms_per_frame C
+// Usage: frame_benchmark [frames] [--single]   (default 600; --single draws
+// every sprite at once instead of gathering them into batches)
 
 #include <GL/glew.h>
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
+#include <string>
 
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/AppSettings.h"
-
-namespace
-{
-// A soft round spot of the given size, premultiplied white.
-unsigned char* spot(int size, float ring)
-{
-    unsigned char* p = new unsigned char[(size_t)size * (size_t)size * 4];
-    float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / c;
-            float a = ring > 0.0f ? std::fmax(0.0f, 1.0f - std::fabs(d - ring) * 8.0f) : std::fmax(0.0f, 1.0f - d);
-            unsigned char v = (unsigned char)(a * 255.0f);
-            unsigned char* px = p + ((size_t)y * (size_t)size + (size_t)x) * 4;
-            px[0] = px[1] = px[2] = px[3] = v;
-        }
-    return p;
-}
-}
+#include "support/BusyScene.h"
 
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-    if (frames <= 0)
-        frames = 600;
+    int frames = 600;
+    bool single = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--single")
+            single = true;
+        else if (std::atoi(argv[i]) > 0)
+            frames = std::atoi(argv[i]);
+    }
     const int width = 1280, height = 720;
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -68,68 +57,38 @@ int main(int argc, char** argv)
         settings.drawingAreaMode = AdaptHeight;
         GLESDrawer drawer;
         drawer.init(width, height, &settings);
-        drawer.loadSingleImage(spot(32, 0.0f), 32, 32, L"particle");
-        drawer.loadSingleImage(spot(64, 0.0f), 64, 64, L"piece");
-        drawer.loadSingleImage(spot(128, 0.8f), 128, 128, L"ring");
+        BusyScene::loadImages(drawer);
+        drawer.setSpriteBatching(!single);
 
-        const int particles = 543, pieces = 4, trailPoints = 48;
-        const float background[3] = {1.0f, 1.0f, 1.0f};
-        const float colours[4][3] = {{1, 0.2f, 0.2f}, {0.2f, 0.4f, 1}, {0.2f, 0.8f, 0.2f}, {1, 0.8f, 0.1f}};
-        std::vector<TwoFloats> trail(trailPoints);
-        std::vector<float> widths(trailPoints);
-        std::vector<ColourRGB> trailColours(trailPoints);
-        std::vector<float> alphas(trailPoints);
-
-        std::clock_t cpuStart = std::clock();
-        auto wallStart = std::chrono::steady_clock::now();
-        for (int f = 0; f < frames; ++f)
-        {
-            SDL_Event event;
-            while (SDL_PollEvent(&event))
+        auto measure = [&](bool busy, double& fps, double& cpuMs) {
+            std::clock_t cpuStart = std::clock();
+            auto wallStart = std::chrono::steady_clock::now();
+            for (int f = 0; f < frames; ++f)
             {
-            }
-            float t = f / 60.0f;
-            drawer.beginFrame();
-            drawer.fillRect(TwoFloats(0, 0), *drawer.getDrawingAreaSize(), background, 1.0f);
-            for (int i = 0; i < particles; ++i)
-            {
-                float a = i * 0.37f + t;
-                float r = 80.0f + (i % 97) * 4.0f;
-                TwoFloats pos(640.0f + r * std::sin(a), 360.0f + r * std::cos(a) * 0.6f);
-                drawer.drawImageRotated(L"particle", pos, a * 3.0f, TwoFloats(16, 16), TwoFloats(0.5f, 0.5f),
-                                        colours[i % 4], 1.0f - (i % 32) / 32.0f);
-            }
-            for (int p = 0; p < pieces; ++p)
-            {
-                float a = t * 0.7f + p * 1.5708f;
-                TwoFloats centre(640.0f + 300.0f * std::sin(a), 360.0f + 200.0f * std::cos(a));
-                for (int k = 0; k < trailPoints; ++k)
+                SDL_Event event;
+                while (SDL_PollEvent(&event))
                 {
-                    float ak = a - k * 0.02f;
-                    trail[(size_t)k] = TwoFloats(640.0f + 300.0f * std::sin(ak), 360.0f + 200.0f * std::cos(ak));
-                    widths[(size_t)k] = 12.0f * (1.0f - k / (float)trailPoints);
-                    trailColours[(size_t)k] = ColourRGB{{colours[p][0], colours[p][1], colours[p][2]}};
-                    alphas[(size_t)k] = 1.0f - k / (float)trailPoints;
                 }
-                drawer.drawConnectedLines(L"-default-line-", trail, widths, trailColours, alphas);
-                for (int ring = 0; ring < 3; ++ring)
-                {
-                    float s = 0.5f + std::fmod(t + ring * 0.33f, 1.0f) * 1.5f;
-                    drawer.drawImage(L"ring", TwoFloats(centre.x - 64.0f * s, centre.y - 64.0f * s), TwoFloats(s, s),
-                                     colours[p], 1.0f - std::fmod(t + ring * 0.33f, 1.0f));
-                }
-                drawer.drawImage(L"piece", TwoFloats(centre.x - 32.0f, centre.y - 32.0f), TwoFloats(1, 1), colours[p],
-                                 1.0f);
+                drawer.beginFrame();
+                if (busy)
+                    BusyScene::draw(drawer, f);
+                drawer.endFrame();
+                SDL_GL_SwapWindow(window);
             }
-            drawer.endFrame();
-            SDL_GL_SwapWindow(window);
-        }
-        glFinish();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        double cpu = (double)(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        std::printf("frames %d at %dx%d: %d rotated sprites, %d pieces with rings and %d-point trails\n", frames,
-                    width, height, particles, pieces, trailPoints);
-        std::printf("fps %.1f cpu_ms_per_frame %.3f\n", frames / wall, cpu * 1000.0 / frames);
+            glFinish();
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            double cpu = (double)(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            fps = frames / wall;
+            cpuMs = cpu * 1000.0 / frames;
+        };
+        double fps = 0, cpuMs = 0, emptyFps = 0, emptyCpuMs = 0;
+        measure(true, fps, cpuMs);
+        measure(false, emptyFps, emptyCpuMs);
+        std::printf("frames %d at %dx%d: %d rotated sprites, %d pieces with rings and %d-point trails, %s\n", frames,
+                    width, height, BusyScene::particles, BusyScene::pieces, BusyScene::trailPoints,
+                    single ? "each sprite drawn at once" : "sprites gathered into batches");
+        std::printf("fps %.1f cpu_ms_per_frame %.3f\n", fps, cpuMs);
+        std::printf("empty_fps %.1f empty_cpu_ms_per_frame %.3f\n", emptyFps, emptyCpuMs);
     }
     // The drawer is gone before the context, and makes no GL call on the way.
     SDL_GL_DeleteContext(context);

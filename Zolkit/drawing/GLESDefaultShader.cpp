@@ -43,3 +43,26 @@ const wchar_t* const glesDefaultFragmentShader =
     L"\t\t\n"
     L"\t\tout_FragColor = mix(col, col * b, zktTextureExists);\n"
     L"\t}\n";
+
+// The sprite batch's fragment stage: the default one with the colour taken
+// from the vertices, as the default shader takes it from its uniform (each
+// sprite's own colour is then exactly that value in both).
+const wchar_t* const glesSpriteFragmentShader =
+    L"\t#version 150\n"
+    L"\t\n"
+    L"\tuniform sampler2D zktBaseTexture;\n"
+    L"\t\n"
+    L"\tuniform float zktTextureExists;\n"
+    L"\t\n"
+    L"\tin vec2 zktFragBaseTexCoords;\n"
+    L"\tin vec4 zktFragVertexColour;\n"
+    L"\t\n"
+    L"\tout vec4 out_FragColor;\n"
+    L"\t\n"
+    L"\tvoid main()\n"
+    L"\t{\n"
+    L"\t\tvec4 b = texture(zktBaseTexture, zktFragBaseTexCoords);\n"
+    L"\t\tvec4 col = zktFragVertexColour;\n"
+    L"\t\t\n"
+    L"\t\tout_FragColor = mix(col, col * b, zktTextureExists);\n"
+    L"\t}\n";

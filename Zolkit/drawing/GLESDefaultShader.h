@@ -4,3 +4,5 @@
 
 extern const wchar_t* const glesDefaultVertexShader;
 extern const wchar_t* const glesDefaultFragmentShader;
+// The sprite batch's: the same vertex stage, the colour from the vertices.
+extern const wchar_t* const glesSpriteFragmentShader;

@@ -161,6 +161,8 @@ void GLESDrawer::init(int windowWidth, int windowHeight, const AppSettings* sett
         boundVertexArray = 0;
         batchVertices.clear();
         batchChanged = true;
+
+        makeSpriteGeometry();
     }
 
     if (canSupport(FrameBuffer) && vertexArrays)
@@ -316,6 +318,7 @@ void GLESDrawer::freeImageGeometry(const ImageInfo& record)
 
 void GLESDrawer::loadSingleImage(unsigned char* pixels, int width, int height, const std::wstring& name)
 {
+    flushSprites();
     images.linearFiltering = linearFiltering;
     images.loadSingleImage(pixels, width, height, name);
     resetBindingCaches();
@@ -323,6 +326,7 @@ void GLESDrawer::loadSingleImage(unsigned char* pixels, int width, int height, c
 
 void GLESDrawer::loadTextureAtlas(unsigned char* pixels, int width, int height, const TextureAtlas& atlas)
 {
+    flushSprites();
     images.linearFiltering = linearFiltering;
     images.loadTextureAtlas(pixels, width, height, atlas);
     resetBindingCaches();
@@ -330,6 +334,7 @@ void GLESDrawer::loadTextureAtlas(unsigned char* pixels, int width, int height, 
 
 void GLESDrawer::releaseImage(const std::wstring& name)
 {
+    flushSprites();
     images.releaseImage(name);
     resetBindingCaches();
 }
@@ -362,15 +367,18 @@ void GLESDrawer::drawTextDirect(const std::wstring& text_, const std::wstring& f
 
 void GLESDrawer::loadFont(const std::wstring& fileBaseName, float pixelSize, const std::wstring& fontName)
 {
+    flushSprites();
     text.loadFont(fileBaseName, pixelSize, fontName);
 }
 
 void GLESDrawer::releaseFont(const std::wstring& fontName)
 {
+    flushSprites();
     text.releaseFont(fontName);
 }
 
 GlyphMap::iterator GLESDrawer::onMissingGlyph(wchar_t character, GlyphMap* glyphs, const std::wstring& fontName)
 {
+    flushSprites();
     return text.onMissingGlyph(character, glyphs, fontName);
 }

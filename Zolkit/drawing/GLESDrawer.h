@@ -92,6 +92,16 @@ public:
 
     GlyphMap::iterator onMissingGlyph(wchar_t character, GlyphMap* glyphs, const std::wstring& fontName) override;
 
+    // Textured quads that follow one another with one texture (images,
+    // sub-images, tiled images, text) are gathered, their transforms applied
+    // on the CPU, and drawn with one call: the same triangles in the same
+    // order. On by default; off, each is drawn at once (tests compare both).
+    void setSpriteBatching(bool on);
+    bool getSpriteBatching() const { return spriteBatching; }
+    // Draws what has been gathered; every other operation that touches GL
+    // does this first.
+    void flushSprites();
+
     // Call after binding or deleting textures or vertex arrays outside the
     // drawing operations (uploads of glyphs, for instance), so the next draw
     // binds what it needs instead of trusting a stale cache.
@@ -147,6 +157,14 @@ protected:
     // bind, colour, draw the strip of four, pop.
     void drawTexturedQuad(const ImageInfo& image, const TexturedQuad& quad, const float* colour, float alpha);
 
+    // The sprite batch (GLESDrawerSprites.cpp).
+    bool gathersSprites();
+    // Adds a triangle strip of (x, y, s, t) vertices in the current
+    // model-view, with one premultiplied colour, to the batch.
+    void gatherStrip(unsigned int texture, const float* strip, int count, const float* rgba);
+    static void transformPoint(const Matrix4& m, float x, float y, float& outX, float& outY);
+    void makeSpriteGeometry();
+
     static bool contextHasFrameBuffers();
     static bool contextHasVertexArrays();
 
@@ -184,5 +202,12 @@ protected:
     bool linearFiltering = true;
     bool clearEachFrame = true;
     bool frameBufferMade = false;
+    std::vector<float> spriteVertices; // triangles, 8 floats a vertex: x, y, s, t, r, g, b, a
+    std::vector<float> spritePlaced;   // work space of gatherStrip
+    unsigned int spriteTexture = 0;
+    unsigned int spriteVertexArray = 0, spriteBuffer = 0;
+    unsigned int spriteProgram = 0;   // the built-in stages with the colour from the vertices
+    int spriteProjectionUniform = -1;
+    bool spriteBatching = true;
     GLESTextRenderer text{*this};
 };

@@ -18,6 +18,7 @@ void appendVertex(std::vector<float>& out, float x, float y, float s, float t, c
 void GLESDrawer::addImageQuadToBatch(const std::wstring& name, const TwoFloats* corners, const float* colour,
                                      float alpha)
 {
+    flushSprites();
     const ImageInfo* image = images.find(name);
     if (!image || !corners)
         return;
@@ -56,6 +57,7 @@ void GLESDrawer::addConnectedLinesToBatch(const std::wstring& lineImage, const s
                                           const std::vector<float>& widths, const std::vector<ColourRGB>& colours,
                                           const std::vector<float>& alphas)
 {
+    flushSprites();
     std::size_t n = LineGeometry::usablePoints(points, widths, colours, alphas);
     const ImageInfo* image = images.find(lineImage);
     if (!image || n < 2)
@@ -92,6 +94,7 @@ void GLESDrawer::addConnectedLinesToBatch(const std::wstring& lineImage, const s
 
 void GLESDrawer::drawBatch()
 {
+    flushSprites();
     if (batchVertices.empty())
         return;
     bindVertexArray(batchVertexArray);

@@ -20,6 +20,7 @@ void GLESDrawer::uploadProjection()
 
 void GLESDrawer::beginFrame()
 {
+    flushSprites();
     if (clearEachFrame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     modelview.current.setIdentity();
@@ -28,6 +29,7 @@ void GLESDrawer::beginFrame()
 
 void GLESDrawer::endFrame()
 {
+    flushSprites();
     boundTexture = 0;
     modelview.reset();
     text.endFrame();
@@ -40,6 +42,7 @@ void GLESDrawer::setClearEachFrame(bool clear)
 
 void GLESDrawer::readScreenPixels(std::vector<unsigned char>& out)
 {
+    flushSprites();
     GLDrawerCommon::readScreenPixels(windowSize, out);
 }
 
@@ -65,6 +68,7 @@ void GLESDrawer::rotate(float angle, const TwoFloats& pivot)
 
 void GLESDrawer::setDrawingArea(const TwoFloats& position, const TwoFloats& size)
 {
+    flushSprites();
     int rect[4];
     DrawingAreaFit::subViewport(viewport, areaSize, position, size, rect);
     glViewport(rect[0], rect[1], rect[2], rect[3]);
@@ -74,6 +78,7 @@ void GLESDrawer::setDrawingArea(const TwoFloats& position, const TwoFloats& size
 
 void GLESDrawer::resetDrawingArea()
 {
+    flushSprites();
     glViewport((GLint)viewport[0], (GLint)viewport[1], (GLsizei)viewport[2], (GLsizei)viewport[3]);
     projection.current.setOrtho(0.0f, areaSize.x, areaSize.y, 0.0f);
     uploadProjection();
@@ -81,6 +86,7 @@ void GLESDrawer::resetDrawingArea()
 
 void GLESDrawer::drawToFrameBuffer()
 {
+    flushSprites();
     if (contextHasFrameBuffers())
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     modelview.current.setIdentity();
@@ -93,6 +99,7 @@ void GLESDrawer::drawToFrameBuffer()
 
 void GLESDrawer::drawToScreen()
 {
+    flushSprites();
     if (contextHasFrameBuffers())
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     resetDrawingArea();

@@ -36,6 +36,18 @@ void GLESDrawer::uploadSubImageTexCoords(const float* coords)
 
 void GLESDrawer::drawTexturedQuad(const ImageInfo& image, const TexturedQuad& quad, const float* colour, float alpha)
 {
+    const bool gather = gathersSprites();
+    if (!gather)
+        flushSprites();
+    else if (quad.repeat)
+    {
+        // The wrap mode is the texture's: quads gathered before must still
+        // draw with the one they had.
+        flushSprites();
+        bindTexture(image.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     modelview.push();
     modelview.translate(quad.position.x, quad.position.y, 0.0f);
     if (quad.turned)
@@ -46,6 +58,23 @@ void GLESDrawer::drawTexturedQuad(const ImageInfo& image, const TexturedQuad& qu
     }
     if (quad.scale.x != 1.0f || quad.scale.y != 1.0f)
         modelview.scale(quad.scale.x, quad.scale.y, 1.0f);
+    if (gather)
+    {
+        // The quad's own strip: the image's corners (or the unit square of
+        // the sub-image operations) with its texture coordinates.
+        const float uEnd = image.u + image.uSize, vEnd = image.v + image.vSize;
+        const float w = quad.texCoords ? 1.0f : image.width;
+        const float h = quad.texCoords ? 1.0f : image.height;
+        const float* t = quad.texCoords;
+        const float strip[16] = {0.0f, 0.0f, t ? t[0] : image.u, t ? t[1] : image.v,
+                                 0.0f, h,    t ? t[2] : image.u, t ? t[3] : vEnd,
+                                 w,    0.0f, t ? t[4] : uEnd,    t ? t[5] : image.v,
+                                 w,    h,    t ? t[6] : uEnd,    t ? t[7] : vEnd};
+        const float rgba[4] = {colour[0] * alpha, colour[1] * alpha, colour[2] * alpha, alpha};
+        gatherStrip(image.texture, strip, 4, rgba);
+        modelview.pop();
+        return;
+    }
     uploadModelview();
     bindTexture(image.texture);
     if (quad.repeat)

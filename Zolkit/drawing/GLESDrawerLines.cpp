@@ -19,6 +19,7 @@ ImageInfo* GLESDrawer::findLineImage(const std::wstring& lineImage)
 void GLESDrawer::drawLine(const std::wstring& lineImage, const TwoFloats& from, const TwoFloats& to,
                           const float* colour, float alpha)
 {
+    flushSprites();
     TwoFloats d = to - from;
     float angle = std::atan2(d.x, d.y);
     float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -49,6 +50,7 @@ void GLESDrawer::drawConnectedLines(const std::wstring& lineImage, const std::ve
                                     const std::vector<float>& widths, const std::vector<ColourRGB>& colours,
                                     const std::vector<float>& alphas)
 {
+    flushSprites();
     std::size_t n = LineGeometry::usablePoints(points, widths, colours, alphas);
     if (n < 2)
         return;
@@ -118,6 +120,7 @@ void GLESDrawer::drawConnectedLines(const std::wstring& lineImage, const std::ve
 
 void GLESDrawer::fillRect(const TwoFloats& position, const TwoFloats& size, const float* colour, float alpha)
 {
+    flushSprites();
     ShaderProgram& shader = selectedShader();
     glBindTexture(GL_TEXTURE_2D, 0);
     boundTexture = 0;
@@ -138,6 +141,7 @@ void GLESDrawer::fillRect(const TwoFloats& position, const TwoFloats& size, cons
 void GLESDrawer::fillRectGradient(const TwoFloats& position, const TwoFloats& size, const float* colourTop,
                                   const float* colourBottom, float alphaTop, float alphaBottom)
 {
+    flushSprites();
     const float top[4] = {colourTop[0] * alphaTop, colourTop[1] * alphaTop, colourTop[2] * alphaTop, alphaTop};
     const float bottom[4] = {colourBottom[0] * alphaBottom, colourBottom[1] * alphaBottom,
                              colourBottom[2] * alphaBottom, alphaBottom};

@@ -29,6 +29,7 @@ const ShaderProgram* GLESDrawer::findShader(const std::wstring& name) const
 bool GLESDrawer::loadShader(const std::wstring& vertexSource, const std::wstring& fragmentSource,
                             const std::wstring& name)
 {
+    flushSprites();
     ZLOG(prefix << L"Loading shader " << name);
     if (!canSupport(Shaders))
     {
@@ -135,6 +136,7 @@ bool GLESDrawer::loadShader(const std::wstring& vertexSource, const std::wstring
 
 void GLESDrawer::useShader(const std::wstring& name)
 {
+    flushSprites();
     currentShaderName = name.empty() ? std::wstring(defaultShaderName) : name;
     currentShader = nullptr;
     glUseProgram(selectedShader().program);
@@ -142,6 +144,7 @@ void GLESDrawer::useShader(const std::wstring& name)
 
 void GLESDrawer::addShaderUniform(const std::wstring& uniformName)
 {
+    flushSprites();
     ShaderProgram& shader = selectedShader();
     shader.uniforms[uniformName] = glGetUniformLocation(shader.program, GLDrawerCommon::utf8(uniformName).c_str());
     projection.current.setOrtho(0.0f, areaSize.x, areaSize.y, 0.0f);
@@ -152,6 +155,7 @@ void GLESDrawer::addShaderUniform(const std::wstring& uniformName)
 
 void GLESDrawer::setShaderUniform(const std::wstring& uniformName, float value)
 {
+    flushSprites();
     ShaderProgram& shader = selectedShader();
     auto it = shader.uniforms.find(uniformName);
     if (it == shader.uniforms.end())
@@ -161,6 +165,7 @@ void GLESDrawer::setShaderUniform(const std::wstring& uniformName, float value)
 
 void GLESDrawer::releaseShader(const std::wstring& name)
 {
+    flushSprites();
     ZLOG(prefix << L"Releasing shader " << name);
     auto it = shaderPrograms.find(name);
     if (it == shaderPrograms.end())
@@ -176,6 +181,7 @@ void GLESDrawer::releaseShader(const std::wstring& name)
 
 void GLESDrawer::setBlendMode(int mode)
 {
+    flushSprites();
     GLDrawerCommon::setBlendMode(mode, customBlendModes, prefix, GLEW_VERSION_1_4);
 }
 

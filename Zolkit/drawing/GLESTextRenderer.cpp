@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <set>
+#include <utility>
 
 #include "Zolkit/drawing/GLESDrawer.h"
 #include "Zolkit/helper/DebugLog.h"
@@ -122,6 +123,7 @@ GLESTextRenderer::TextCacheEntry& GLESTextRenderer::buildCache(const TextLayout&
     drawer.makeTexturedGeometry(vertices, vertexArray, buffer);
     entry.vertexArray = vertexArray;
     entry.vertexBuffer = buffer;
+    entry.vertices = std::move(vertices);
     return entry;
 }
 
@@ -131,10 +133,22 @@ void GLESTextRenderer::drawEntry(TextCacheEntry& entry, const TwoFloats& positio
     entry.age = 0;
     if (entry.runs.empty())
         return;
+    const bool gather = drawer.gathersSprites();
+    if (!gather)
+        drawer.flushSprites();
     drawer.modelview.push();
     drawer.modelview.translate(position.x, position.y, 0.0f);
     if (scale != 1.0f)
         drawer.modelview.scale(scale, scale, 1.0f);
+    if (gather)
+    {
+        // Each run's strip, placed, into the sprite batch.
+        const float rgba[4] = {colour[0] * alpha, colour[1] * alpha, colour[2] * alpha, alpha};
+        for (const TextRun& run : entry.runs)
+            drawer.gatherStrip(run.texture, entry.vertices.data() + 4 * run.firstVertex, run.vertexCount, rgba);
+        drawer.modelview.pop();
+        return;
+    }
     drawer.uploadModelview();
     drawer.bindVertexArray(entry.vertexArray);
     drawer.setColour(colour, alpha);

@@ -35,6 +35,7 @@ public:
         unsigned int vertexBuffer = 0;
         int age = 0;  // frames since last drawn
         std::vector<TextRun> runs;
+        std::vector<float> vertices;      // the buffer's (x, y, s, t), for the sprite batch
         unsigned long long revision = 0;  // of the layout it was built from
     };
 

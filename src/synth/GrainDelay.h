@@ -38,10 +38,17 @@ public:
     void process(float* block, int frames);
 
     int activeGrains() const;
+    // For tests: false steps every grain's positions in floats, as any
+    // speed does, instead of counting whole-half speeds in integers.
+    void setIntegerStepping(bool on) { integerStepping = on; }
 
 private:
     void pickInterval(bool reset);
     void processChunk(float* block, int frames);
+    // Takes the first idle grain, if any, starting at frame j of the chunk.
+    void startGrain(int j);
+    // Adds one grain to the chunk from its start frame; true when it ended.
+    bool renderGrainStepped(Grain& grain, float* __restrict block, int frames);
 
     float density = 0.5f;
     float grainLength = 1.0f;
@@ -58,4 +65,6 @@ private:
     std::unique_ptr<float[]> gainBuffer;
     int gainBufferFrames = 0;
     float gainCurrent = 0.0f;
+    int active = 0; // grains with grainActive set
+    bool integerStepping = true;
 };

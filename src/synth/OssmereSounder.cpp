@@ -69,7 +69,7 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "pad levels must cross
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "claps must cross without a lock");
 
 OssmereSounder::OssmereSounder()
-    : sendA(2 * maxBlockFrames, 0.0f), sendB(2 * maxBlockFrames, 0.0f), voiceScratch(SimpleSynth::scratchFloats, 0.0f)
+    : sendA(2 * maxBlockFrames, 0.0f), sendB(2 * maxBlockFrames, 0.0f)
 {
     numInputChannels = 0;
     numOutputChannels = 2;
@@ -265,8 +265,7 @@ void OssmereSounder::renderBlock(float* out, int frames)
         if (drone.isActive())
             drone.render(out, frames);
     for (auto& instrument : instruments)
-        SimpleSynth::renderVoices(instrument.voices, PolyphonicSynth<SimpleSynth>::numVoices, out, frames,
-                                  voiceScratch.data());
+        voiceLanes.render(instrument.voices, PolyphonicSynth<SimpleSynth>::numVoices, out, frames);
     for (PadVoice& pad : pads)
         pad.render(out, frames);
     kicks.render(out, frames);
@@ -293,6 +292,12 @@ void OssmereSounder::renderBlock(float* out, int frames)
     bitCrusher.process(out, frames);
     resonators.process(out, frames);
 
+    // The last step doubles the mix, which at full load goes well beyond the
+    // device's -1..1: the result is clamped there, and nothing below full
+    // scale changes.
     for (int j = 0; j < samples; ++j)
-        out[j] *= 2.0f;
+    {
+        const float v = out[j] * 2.0f;
+        out[j] = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+    }
 }

@@ -35,6 +35,7 @@
 #include "src/synth/PolyphonicSynth.h"
 #include "src/synth/ResonatorBank.h"
 #include "src/synth/SimpleSynth.h"
+#include "src/synth/VoiceLanes.h"
 
 class OssmereSounder : public Sounder, public GameMusic
 {
@@ -110,7 +111,7 @@ private:
     std::vector<float> notes;
     std::wstring scaleName;
     CriticalSection lock;
-    std::vector<float> voiceScratch; // per-block work space of the voices
+    VoiceLanes voiceLanes; // renders the instruments' voices four at a time
 
     // Main thread -> audio thread.
     LockFreeQueue<Command, 256> commands;

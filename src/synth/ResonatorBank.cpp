@@ -54,14 +54,17 @@ void ResonatorBank::process(float* block, int frames)
 
 namespace
 {
-inline float bspline(float p0, float p1, float p2, float p3, float t)
+// Left and right side by side: each lane does its channel's own operations.
+typedef float F2 __attribute__((vector_size(8)));
+
+inline F2 bspline(F2 p0, F2 p1, F2 p2, F2 p3, float t)
 {
     const float sixth = 0.16666667f;
     const float twoThirds = 0.66666669f;
-    const float c3 = (p3 - p0) * sixth + (p1 - p2) / 2.0f;
-    const float c2 = (p0 + p2) / 2.0f - p1;
-    const float c1 = (p2 - p0) / 2.0f;
-    const float c0 = (p0 + p2) * sixth + twoThirds * p1;
+    const F2 c3 = (p3 - p0) * sixth + (p1 - p2) / 2.0f;
+    const F2 c2 = (p0 + p2) / 2.0f - p1;
+    const F2 c1 = (p2 - p0) / 2.0f;
+    const F2 c0 = (p0 + p2) * sixth + twoThirds * p1;
     return ((c3 * t + c2) * t + c1) * t + c0;
 }
 
@@ -70,15 +73,26 @@ inline int advance(int i) { return i + 1 == ResonatorBank::lineFrames ? 0 : i + 
 
 void ResonatorBank::processChunk(float* block, int frames)
 {
+    float* __restrict bankL = busL.data();
+    float* __restrict bankR = busR.data();
     for (int f = 0; f < frames; ++f)
     {
-        busL[f] = 0.0f;
-        busR[f] = 0.0f;
+        bankL[f] = 0.0f;
+        bankR[f] = 0.0f;
     }
 
     for (Resonator& r : resonators)
     {
-        int j = static_cast<int>(r.resReadPos);
+        // The resonator's state in locals: the line and block stores cannot
+        // then be taken to change it.
+        float readPos = r.resReadPos;
+        float period = r.period;
+        int writePos = r.resWritePos;
+        const float step = r.periodStep;
+        const float targetPeriod = r.targetPeriod;
+        const float feedback = r.resFeedback;
+        const float gain = r.resGain;
+        int j = static_cast<int>(readPos);
         int k = j - 2;
         int l = j - 1;
         if (k < 0)
@@ -86,54 +100,56 @@ void ResonatorBank::processChunk(float* block, int frames)
         if (l < 0)
             l += lineFrames;
         int m = (j + 1) % lineFrames;
-        float* lineL = r.resL.data();
-        float* lineR = r.resR.data();
+        float* __restrict lineL = r.resL.data();
+        float* __restrict lineR = r.resR.data();
         for (int f = 0; f < frames; ++f)
         {
-            const float t = r.resReadPos - static_cast<float>(static_cast<int>(r.resReadPos));
-            const float inL = block[2 * f];
-            const float inR = block[2 * f + 1];
+            const float t = readPos - static_cast<float>(static_cast<int>(readPos));
+            const F2 in = {block[2 * f], block[2 * f + 1]};
 
-            lineL[r.resWritePos] = inL;
-            const float vL = bspline(lineL[k], lineL[l], lineL[j], lineL[m], t);
-            lineL[r.resWritePos] = ((inL + vL * r.resFeedback) + 1e-18f) - 1e-18f;
-            busL[f] += (vL + inL) * r.resGain;
+            lineL[writePos] = in[0];
+            lineR[writePos] = in[1];
+            const F2 v = bspline(F2{lineL[k], lineR[k]}, F2{lineL[l], lineR[l]}, F2{lineL[j], lineR[j]},
+                                 F2{lineL[m], lineR[m]}, t);
+            const F2 kept = ((in + v * feedback) + 1e-18f) - 1e-18f;
+            lineL[writePos] = kept[0];
+            lineR[writePos] = kept[1];
+            const F2 wet = (v + in) * gain;
+            bankL[f] += wet[0];
+            bankR[f] += wet[1];
 
-            lineR[r.resWritePos] = inR;
-            const float vR = bspline(lineR[k], lineR[l], lineR[j], lineR[m], t);
-            lineR[r.resWritePos] = ((inR + vR * r.resFeedback) + 1e-18f) - 1e-18f;
-            busR[f] += (vR + inR) * r.resGain;
-
-            r.resWritePos = advance(r.resWritePos);
+            writePos = advance(writePos);
             k = advance(k);
             l = advance(l);
             j = advance(j);
             m = advance(m);
 
-            if (r.period != r.targetPeriod)
+            if (period != targetPeriod)
             {
-                r.period += r.periodStep;
-                if ((r.periodStep >= 0.0f && r.period >= r.targetPeriod) ||
-                    (r.periodStep < 0.0f && r.period <= r.targetPeriod))
-                    r.period = r.targetPeriod;
+                period += step;
+                if ((step >= 0.0f && period >= targetPeriod) || (step < 0.0f && period <= targetPeriod))
+                    period = targetPeriod;
             }
-            r.resReadPos = static_cast<float>(r.resWritePos) - r.period;
-            if (r.resReadPos < 0.0f)
-                r.resReadPos += static_cast<float>(lineFrames);
+            readPos = static_cast<float>(writePos) - period;
+            if (readPos < 0.0f)
+                readPos += static_cast<float>(lineFrames);
         }
+        r.resReadPos = readPos;
+        r.period = period;
+        r.resWritePos = writePos;
     }
 
     const float wetGain = bankMix * bankLevel;
     const float dry = 1.0f - bankMix;
     for (int f = 0; f < frames; ++f)
     {
-        const float xL = wetGain * busL[f] + dry * block[2 * f];
+        const float xL = wetGain * bankL[f] + dry * block[2 * f];
         const float outL = xL - dcInL + bankDcCoef * dcOutL;
         dcInL = xL;
         dcOutL = outL;
         block[2 * f] = outL;
 
-        const float xR = wetGain * busR[f] + dry * block[2 * f + 1];
+        const float xR = wetGain * bankR[f] + dry * block[2 * f + 1];
         const float outR = xR - dcInR + bankDcCoef * dcOutR;
         dcInR = xR;
         dcOutR = outR;

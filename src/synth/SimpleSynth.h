@@ -12,6 +12,8 @@
 
 class SimpleSynth final : public MonophonicSynth
 {
+    friend class VoiceLanes; // renders several voices side by side, the same steps
+
 public:
     typedef TobranArray<float, 17> ParamArray;
 
@@ -24,14 +26,6 @@ public:
     int numParameters() override { return 18; }
     float getParameter(int index) override;
     std::wstring parameterName(int index) override;
-
-    // Renders the playing voices of a row, in voice order, several side by
-    // side where possible; the result is sample for sample that of calling
-    // render on each in turn. scratch holds scratchFloats floats.
-    static constexpr int maxGroup = 4;
-    static constexpr int groupChunk = 256;
-    static constexpr int scratchFloats = 3 * maxGroup * groupChunk;
-    static void renderVoices(SimpleSynth* voices, int count, float* buffer, int frames, float* scratch);
 
     // For tests and the engine: what the voice is tuned to.
     float getFrequency() const { return frequency1; }
@@ -48,9 +42,9 @@ private:
     float filterFrame(float s, float a, float cutoff);
     // Counts the start offset down: true while this frame is still before the note starts.
     bool inStartOffset();
+    // Whether VoiceLanes may render it this block: nothing that changes
+    // within the block but the envelopes, phases and filter.
     bool canRenderGrouped() const;
-    int prepareChunk(const BlockTimes& t, int from, int to, float* signal, float* amp, float* cutoff, int& begin);
-    static void renderGroup(SimpleSynth* const* group, int count, float* buffer, int frames, float* scratch);
 
     void store(int index, float value, bool raw);
     ParamArray storedValues() const;

@@ -5,6 +5,8 @@
 
 class SynthFilter
 {
+    friend class VoiceLanes; // runs four filters side by side, the same steps
+
 public:
     SynthFilter();
 

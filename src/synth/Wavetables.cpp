@@ -8,8 +8,11 @@ namespace
 struct TableSet
 {
     std::vector<float> data;
+    std::vector<float> records; // per band: {saw[i], saw[next], square[i], square[next]}
 
-    TableSet() : data(2 * Wavetables::numBands * Wavetables::tableLength, 0.0f)
+    TableSet()
+        : data(2 * Wavetables::numBands * Wavetables::tableLength, 0.0f),
+          records(4 * Wavetables::numBands * Wavetables::tableLength, 0.0f)
     {
         const double twoPi = 6.283185307179586;
         const float step = 1.0f / 1024.0f;
@@ -32,6 +35,20 @@ struct TableSet
                 square[j] = sum;
             }
         }
+        for (int n = 0; n < Wavetables::numBands; ++n)
+        {
+            const float* saw = &data[n * Wavetables::tableLength];
+            const float* square = &data[(Wavetables::numBands + n) * Wavetables::tableLength];
+            float* out = &records[4 * n * Wavetables::tableLength];
+            for (int i = 0; i < Wavetables::tableLength; ++i)
+            {
+                const int next = i + 1 < Wavetables::tableLength ? i + 1 : 0;
+                out[4 * i] = saw[i];
+                out[4 * i + 1] = saw[next];
+                out[4 * i + 2] = square[i];
+                out[4 * i + 3] = square[next];
+            }
+        }
     }
 };
 
@@ -49,4 +66,21 @@ const float* Wavetables::table(int index)
     if (index >= 2 * numBands)
         index = 2 * numBands - 1;
     return &tableSet().data[index * tableLength];
+}
+
+const float* Wavetables::bandRecords(int band)
+{
+    if (band < 0)
+        band = 0;
+    if (band >= numBands)
+        band = numBands - 1;
+    return &tableSet().records[4 * band * tableLength];
+}
+
+int Wavetables::bandOf(const float* sawTable, const float* squareTable)
+{
+    for (int band = 0; band < numBands; ++band)
+        if (sawTable == Wavetables::sawTable(band) && squareTable == Wavetables::squareTable(band))
+            return band;
+    return -1;
 }

@@ -15,6 +15,13 @@ public:
     static const float* sawTable(int band) { return table(band); }
     static const float* squareTable(int band) { return table(numBands + band); }
 
+    // The same values laid out for reading four voices at once: for each
+    // index i of a band, {saw[i], saw[i + 1], square[i], square[i + 1]} with
+    // the entry after the last being entry 0, as read() takes it.
+    static const float* bandRecords(int band);
+    // The band whose saw and square tables these are, or -1.
+    static int bandOf(const float* sawTable, const float* squareTable);
+
     // Band for a frequency: 0 up to 440 Hz, then one more per 220 Hz, at most 6.
     static int band(float frequency)
     {

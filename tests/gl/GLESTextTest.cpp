@@ -90,6 +90,7 @@ TEST_F(GLESTextTest, ColourAndAlphaArePremultiplied)
     // The middle of the stem is fully covered: half red over black.
     const GlyphPlacement& p = layout.glyphs[0];
     const ImageInfo* i = drawer.getImageInfo(p.imageName);
+    drawer.flushSprites(); // the window is read behind the drawer's back
     std::array<int, 3> c = gl.pixel((int)(100 + p.x + i->width / 2), (int)(120 + p.y + i->height / 2));
     EXPECT_NEAR(c[0], 128, 3);
     EXPECT_EQ(c[1], 0);

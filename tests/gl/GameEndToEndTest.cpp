@@ -289,12 +289,44 @@ public:
     }
 
     // The frame on screen, also saved under KELVARA_E2E_SHOTS when set.
+    // The shader drawer must show the same picture whether it gathers its
+    // sprites or draws each at once.
     Frame look(const std::string& name) const
     {
         Frame f(*drawer, name);
         if (!shots.empty())
             f.save(shots);
+        if (const auto& state = app->getCurrentState())
+        {
+            EXPECT_EQ(pixelsDifferingGatheredOrNot(*state), 0) << name;
+        }
         return f;
+    }
+
+    // Draws the state's picture again with the shader drawer's sprites
+    // gathered and with each drawn at once (around the frame hooks): the
+    // number of pixels in which the two differ; 0 for the other drawer.
+    int pixelsDifferingGatheredOrNot(GameState& state) const
+    {
+        auto* gles = dynamic_cast<GLESDrawer*>(drawer.get());
+        if (!gles)
+            return 0;
+        std::vector<unsigned char> rgb[2];
+        for (int gathered = 0; gathered < 2; ++gathered)
+        {
+            gles->setSpriteBatching(gathered == 1);
+            gles->GLESDrawer::beginFrame();
+            state.draw(drawer, 1.0f);
+            gles->readScreenPixels(rgb[gathered]);
+            gles->GLESDrawer::endFrame();
+        }
+        gles->setSpriteBatching(true);
+        if (rgb[0].size() != rgb[1].size())
+            return -1;
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb[0].size(); i += 3)
+            n += rgb[0][i] != rgb[1][i] || rgb[0][i + 1] != rgb[1][i + 1] || rgb[0][i + 2] != rgb[1][i + 2];
+        return n;
     }
 
     TempHome home;

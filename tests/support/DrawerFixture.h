@@ -14,6 +14,18 @@
 #include "Zolkit/drawing/DrawingAreaMode.h"
 #include "support/GLTestContext.h"
 
+// Draws what a drawer has gathered (the shader drawer's sprite batch) before
+// the window is read behind its back; nothing for a drawer that gathers none.
+template <class T>
+auto drawGathered(T& drawer, int) -> decltype(drawer.flushSprites(), void())
+{
+    drawer.flushSprites();
+}
+template <class T>
+void drawGathered(T&, long)
+{
+}
+
 template <class D>
 class DrawerFixture : public testing::Test
 {
@@ -33,6 +45,7 @@ protected:
 
     void expectColour(int x, int y, int r, int g, int b, int tolerance = 2)
     {
+        drawGathered(drawer, 0);
         std::array<int, 3> p = gl.pixel(x, y);
         EXPECT_NEAR(p[0], r, tolerance) << "red at " << x << "," << y;
         EXPECT_NEAR(p[1], g, tolerance) << "green at " << x << "," << y;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -398,6 +399,41 @@ TEST(GrainDelay, AZeroDrawNeverMakesAnEndlessWait)
             second = f;
     }
     EXPECT_EQ(second, wait);
+}
+
+TEST(GrainDelay, WholeHalfSpeedsCountedInIntegersSoundAsFloatSteps)
+{
+    // Speeds of whole halves step their positions exactly, so counting them
+    // in integers must give the float steps' samples bit for bit, through
+    // wraps of the read position, grains ending mid-block and a full set.
+    struct Case { float speed; float seconds; int block; };
+    const Case cases[] = {{0.5f, 2.0f, 4096}, {2.0f, 2.0f, 4096}, {1.0f, 0.3f, 1000},
+                          {1.5f, 0.2f, 777},  {2.0f, 0.0f, 512},  {0.5f, 0.01f, 300}};
+    for (const Case& c : cases)
+    {
+        auto run = [&](bool integers) {
+            ScopedRandomCounter rc(4321);
+            auto grain = std::make_unique<GrainDelay>();
+            grain->setIntegerStepping(integers);
+            grain->setDensity(1.0f);
+            grain->setGrainLength(c.seconds);
+            grain->setSpeed(c.speed);
+            grain->allocateGainBuffer(c.block);
+            Stereo s(300000); // grains at speed 2 read up to 6 s back
+            fillNoise(s, 0.5f, 7);
+            processInBlocks(s, c.block, [&](float* b, int n) { grain->process(b, n); });
+            return s.samples;
+        };
+        const std::vector<float> integers = run(true);
+        const std::vector<float> floats = run(false);
+        ASSERT_EQ(integers.size(), floats.size());
+        EXPECT_EQ(std::memcmp(integers.data(), floats.data(), integers.size() * sizeof(float)), 0)
+            << "speed " << c.speed << " length " << c.seconds;
+        bool sound = false;
+        for (float x : integers)
+            sound = sound || x != 0.0f;
+        EXPECT_TRUE(sound || c.seconds == 0.0f) << c.speed;
+    }
 }
 
 // ---------------------------------------------------------------- BitCrusher

@@ -6,6 +6,7 @@
 #include "support/NoteFrames.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "src/synth/PolyphonicSynth.h"
 #include "src/synth/SimpleSynth.h"
 #include "src/synth/TobranArray.h"
+#include "src/synth/VoiceLanes.h"
 #include "src/synth/Wavetables.h"
 #include "support/LogCapture.h"
 #include "support/ScopedRandomCounter.h"
@@ -359,7 +361,8 @@ TEST(SimpleSynth, GroupedRenderEqualsRenderingEachVoiceInTurn)
 {
     // The engine renders a row of voices several at a time; sample for
     // sample it must be what rendering each voice in voice order gives,
-    // whatever the offsets, lengths, morphs and pitch wander.
+    // whatever the offsets, lengths, morphs, glides and pitch wander, down
+    // to the last bit.
     auto makeRow = [] {
         ScopedRandomCounter counter(600);
         auto row = std::make_unique<PolyphonicSynth<SimpleSynth>>();
@@ -387,18 +390,20 @@ TEST(SimpleSynth, GroupedRenderEqualsRenderingEachVoiceInTurn)
                 voice.setParameter(L"waver", 1.0f, true);
             if (s.morph)
                 voice.setParameters({{L"level", 0.5f}, {L"noteLength", 0.3f}}, 20.0f);
+            if (v == 6)
+                voice.setParameter(L"glissDown", 1.0f, true);
         }
         return row;
     };
     auto grouped = makeRow();
     auto plain = makeRow();
-    std::vector<float> scratch(SimpleSynth::scratchFloats);
+    auto lanes = std::make_unique<VoiceLanes>();
     for (int block : {4096, 1000, 4096, 300, 4096, 4096})
     {
         std::vector<float> a(2 * block, 0.0f), b(2 * block, 0.0f);
         {
             ScopedRandomCounter counter(block);
-            SimpleSynth::renderVoices(grouped->voices, 16, a.data(), block, scratch.data());
+            lanes->render(grouped->voices, 16, a.data(), block);
         }
         {
             ScopedRandomCounter counter(block);
@@ -406,8 +411,10 @@ TEST(SimpleSynth, GroupedRenderEqualsRenderingEachVoiceInTurn)
                 if (voice.playing)
                     voice.render(b.data(), block);
         }
-        ASSERT_EQ(a, b) << "block of " << block;
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "block of " << block;
         ASSERT_EQ(grouped->numPlaying(), plain->numPlaying());
+        for (int v = 0; v < 16; ++v)
+            ASSERT_EQ(grouped->voices[v].getEnvTime(), plain->voices[v].getEnvTime()) << v;
     }
     EXPECT_LT(grouped->numPlaying(), 15); // several notes ended on the way
 }
