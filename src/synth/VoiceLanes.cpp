@@ -22,19 +22,19 @@ typedef long long L4 __attribute__((vector_size(32)));
 
 const float frameTime = 0.000022675737f; // 1 / 44100, as the voice steps it
 
-inline F4 load(const float* p)
+inline __attribute__((always_inline)) F4 load(const float* p)
 {
     F4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+inline __attribute__((always_inline)) void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
-inline bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-inline I4 index(int f) { return I4{f, f, f, f}; }
+inline __attribute__((always_inline)) bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline __attribute__((always_inline)) I4 index(int f) { return I4{f, f, f, f}; }
 
-inline L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
+inline __attribute__((always_inline)) L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
 
 // EnvelopeCurve::curve, per lane.
 inline __attribute__((always_inline)) F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
