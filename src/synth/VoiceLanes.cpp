@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "src/synth/EnvelopeCurve.h"
+#include "src/synth/LaneShuffle.h"
 #include "src/synth/SimpleSynth.h"
 #include "src/synth/TanhLanes.h"
 #include "src/synth/Wavetables.h"
@@ -60,14 +61,14 @@ inline __attribute__((always_inline)) F4 oscillator(const float* const* records,
     const F4 r1 = load(records[1] + 4 * i[1]);
     const F4 r2 = load(records[2] + 4 * i[2]);
     const F4 r3 = load(records[3] + 4 * i[3]);
-    const F4 t0 = __builtin_shuffle(r0, r1, I4{0, 4, 1, 5});
-    const F4 t1 = __builtin_shuffle(r2, r3, I4{0, 4, 1, 5});
-    const F4 t2 = __builtin_shuffle(r0, r1, I4{2, 6, 3, 7});
-    const F4 t3 = __builtin_shuffle(r2, r3, I4{2, 6, 3, 7});
-    const F4 sawHere = __builtin_shuffle(t0, t1, I4{0, 1, 4, 5});
-    const F4 sawNext = __builtin_shuffle(t0, t1, I4{2, 3, 6, 7});
-    const F4 squareHere = __builtin_shuffle(t2, t3, I4{0, 1, 4, 5});
-    const F4 squareNext = __builtin_shuffle(t2, t3, I4{2, 3, 6, 7});
+    const F4 t0 = shuffleLanes<0, 4, 1, 5>(r0, r1);
+    const F4 t1 = shuffleLanes<0, 4, 1, 5>(r2, r3);
+    const F4 t2 = shuffleLanes<2, 6, 3, 7>(r0, r1);
+    const F4 t3 = shuffleLanes<2, 6, 3, 7>(r2, r3);
+    const F4 sawHere = shuffleLanes<0, 1, 4, 5>(t0, t1);
+    const F4 sawNext = shuffleLanes<2, 3, 6, 7>(t0, t1);
+    const F4 squareHere = shuffleLanes<0, 1, 4, 5>(t2, t3);
+    const F4 squareNext = shuffleLanes<2, 3, 6, 7>(t2, t3);
     const F4 saw = (1.0f - frac) * sawHere + frac * sawNext;
     const F4 square = (1.0f - frac) * squareHere + frac * squareNext;
     const F4 s = (1.0f - waveAmount) * saw + waveAmount * square;
