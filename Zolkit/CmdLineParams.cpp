@@ -38,6 +38,7 @@ FilePath CmdLineParams::getConfigFilePath()
 
 void CmdLineParams::handleParams()
 {
+    storedValuesUsed.clear();
     OptionStore store(*this);
     for (const Option& option : options)
     {
@@ -73,11 +74,16 @@ void CmdLineParams::handleParams()
             if (option.takesValue)
             {
                 if (!stored.empty())
+                {
                     option.callback->onOption(option, stored);
+                    if (stored != option.defaultValue)
+                        storedValuesUsed[option.shortForm] = stored;
+                }
             }
             else if (!isHelp && arguments.empty() && !stored.empty() && stored != L"0")
             {
                 option.callback->onOption(option, L"");
+                storedValuesUsed[option.shortForm] = stored;
             }
         }
         else

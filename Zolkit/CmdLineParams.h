@@ -3,6 +3,7 @@
 // merges them with the per-user config.txt and hands every value to its
 // option's callback. Answers the "help" option itself by printing the usage.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
     static FilePath getSettingsFolder();
     static FilePath getConfigFilePath();
 
+    // The values handleParams took from config.txt that differ from their
+    // option's default, by short form: what to name when a start fails
+    // because of one of them, so that the player knows what to edit.
+    const std::map<std::wstring, std::wstring>& getStoredValuesUsed() const { return storedValuesUsed; }
+
     std::vector<std::wstring> arguments;
     std::vector<Option> options;
+
+private:
+    std::map<std::wstring, std::wstring> storedValuesUsed;
 };

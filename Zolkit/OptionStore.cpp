@@ -2,6 +2,7 @@
 
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/helper/Utf8Conversion.h"
 
 namespace
 {
@@ -63,8 +64,28 @@ OptionStore::~OptionStore()
         return;
     }
     for (const auto& entry : values)
-        if (!entry.second.empty())
-            file.write(entry.first + L" " + entry.second + L"\n", false);
+    {
+        if (entry.second.empty())
+            continue;
+        const std::wstring line = entry.first + L" " + entry.second;
+        // Every line written must come back as it was at the next start: one
+        // that is too long for the reader, or that a line break would cut in
+        // two, would drop or change the lines after it.
+        const size_t bytes = Utf8Conversion::toUtf8(line).size();
+        if (bytes > UTF8File::maxLineBytes)
+        {
+            ZLOG(L"OptionStore: The value of " << entry.first << L" would make a line of " << bytes
+                                                << L" bytes, longer than config.txt allows ("
+                                                << UTF8File::maxLineBytes << L"); it is not stored.");
+            continue;
+        }
+        if (line.find(L'\n') != std::wstring::npos || line.back() == L'\r')
+        {
+            ZLOG(L"OptionStore: The value of " << entry.first << L" holds a line break; it is not stored.");
+            continue;
+        }
+        file.write(line + L"\n", false);
+    }
     file.write(L"", true);
 }
 

@@ -39,7 +39,7 @@ for dir in build build-asan; do
     run_ctest "$dir" -L gl -j 1
   fi
 done
-echo "== fuzzing the config and command-line readers"
+echo "== fuzzing: every target in tests/fuzz"
 bash tools/fuzz.sh || status=1
 if ! bash tools/tsan.sh | tee -a "$summary"; then
   status=1

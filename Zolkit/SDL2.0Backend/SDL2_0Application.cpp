@@ -1,5 +1,6 @@
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "Zolkit/ApplicationOptions.h"
@@ -250,7 +251,7 @@ void SDL2_0Application::startAudio()
     ZLOG(L"SDL2.0Application: Audio device samplerate: " << audioDevice->getSampleRate());
 }
 
-int SDL2_0Application::init(CmdLineParams& params)
+bool SDL2_0Application::handleOptions(CmdLineParams& params)
 {
     ApplicationOptions::declare(params, this);
 
@@ -258,7 +259,44 @@ int SDL2_0Application::init(CmdLineParams& params)
     ZLOG(L"SDL2.0Application: Initialised AppSettings.");
 
     params.handleParams();
-    if (helpRequested)
+    return !helpRequested;
+}
+
+void SDL2_0Application::failStart(const std::wstring& reason, const CmdLineParams& params,
+                                  const std::vector<std::wstring>& shortForms)
+{
+    std::wstring line = reason;
+    std::wstring stored;
+    for (const std::wstring& shortForm : shortForms)
+    {
+        auto it = params.getStoredValuesUsed().find(shortForm);
+        if (it != params.getStoredValuesUsed().end())
+            stored += (stored.empty() ? L"" : L" ") + it->first + L" " + it->second;
+    }
+    if (!stored.empty())
+        line += L" The start used " + stored + L" from " + CmdLineParams::getConfigFilePath().getPath() +
+                L": edit or delete that file.";
+    if (startFailure.empty())
+        startFailure = line;
+    quit();
+}
+
+bool SDL2_0Application::noDisplay() const
+{
+    // With no X or Wayland display SDL falls back on a video driver that
+    // shows nothing; the window and even a context may still be made, and
+    // the start would fail later on the renderer. One asked for by name is
+    // taken as meant.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked))
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+int SDL2_0Application::init(CmdLineParams& params)
+{
+    if (!handleOptions(params))
         return 0;
     ZLOG(L"SDL2.0Application: Handled all command line params.");
     globalData = appSettings->createGlobalData();
@@ -267,12 +305,23 @@ int SDL2_0Application::init(CmdLineParams& params)
     // still gets its window.
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC) != 0)
     {
+        const std::wstring error = sdlError();
         ZLOG(L"SDL2.0Application: Could not initialise SDL.");
-        quit();
+        failStart(L"could not initialise SDL: " + error, params, {});
         return 0;
     }
     sdlInitialised = true;
     ZLOG(L"SDL2.0Application: SDL Initialised");
+    if (noDisplay())
+    {
+        std::wstring driver;
+        UTF8File::charToWstring(SDL_GetCurrentVideoDriver(), driver);
+        ZLOG(L"SDL2.0Application: No display; SDL's video driver is " << driver << L".");
+        failStart(L"no display found: neither X11 nor Wayland answered, so there is nothing to open the window "
+                  L"on (SDL offers only its \"" + driver + L"\" video driver).",
+                  params, {});
+        return 0;
+    }
     bool audioReady = true;
     if (audioAPI == L"SDL" && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
@@ -292,8 +341,9 @@ int SDL2_0Application::init(CmdLineParams& params)
                               screenHeight, flags);
     if (!window)
     {
-        ZLOG(L"SDL2.0Application: Could not create window: " << sdlError());
-        quit();
+        const std::wstring error = sdlError();
+        ZLOG(L"SDL2.0Application: Could not create window: " << error);
+        failStart(L"could not create the window: " + error, params, {L"-w", L"-h", L"-win"});
         return 0;
     }
     ZLOG(L"SDL2.0Application: Window constructed.");
@@ -307,8 +357,9 @@ int SDL2_0Application::init(CmdLineParams& params)
     glContext = SDL_GL_CreateContext(window);
     if (!glContext)
     {
+        const std::wstring error = sdlError();
         ZLOG(L"SDL2.0Application: Could not create OpenGL context.");
-        quit();
+        failStart(L"could not create the OpenGL context: " + error, params, {L"-w", L"-h", L"-win"});
         return 0;
     }
     ZLOG(L"SDL2.0Application: OpenGL context created.");
@@ -325,7 +376,8 @@ int SDL2_0Application::init(CmdLineParams& params)
     if (!drawer)
     {
         ZLOG(L"SDL2.0Application: No Drawer. Quitting.");
-        quit();
+        failStart(L"could not start a renderer (run with --debug: the debug log in the home folder says why).",
+                  params, {L"-d"});
         return 0;
     }
     drawer->init(screenWidth, screenHeight, appSettings.get());

@@ -33,6 +33,12 @@ public:
     SDL2_0Application& operator=(const SDL2_0Application&) = delete;
 
     int init(CmdLineParams& params) override;
+
+    // The first steps of init: declares the application's options, lets the
+    // game set itself up and handles the options (the command line merged
+    // with config.txt). False when the start goes no further ("--help").
+    // Opens nothing: the fuzzer drives the option handling through it.
+    bool handleOptions(CmdLineParams& params);
     void audioCallback(const float* input, float* output, int frames) override;
     void run() override;
     void quit() override;
@@ -64,9 +70,23 @@ public:
     bool isQuitRequested() const { return quitRequested; }
     int getScreenWidth() const { return screenWidth; }
     int getScreenHeight() const { return screenHeight; }
+    bool isWindowed() const { return windowed; }
+    const std::wstring& getDrawerName() const { return drawerName; }
+    const std::wstring& getAudioAPI() const { return audioAPI; }
+
+    // Why the start could not go on (no display, no window, no OpenGL
+    // context, no renderer), in one line for the player; empty when it went
+    // on or ended by request. The entry prints it and exits with status 1.
+    const std::wstring& getStartFailure() const { return startFailure; }
 
 private:
     void readSizeOption(const std::wstring& name, const std::wstring& value, int& size);
+    // Records why the start cannot go on and asks to quit. The stored values
+    // among shortForms that the start used are named with config.txt, the
+    // file to edit or delete.
+    void failStart(const std::wstring& reason, const CmdLineParams& params,
+                   const std::vector<std::wstring>& shortForms);
+    bool noDisplay() const;
     void takeDesktopSize();
     void requestPixelFormat();
     void openJoysticks();
@@ -107,6 +127,7 @@ private:
     bool vsync = true;
     bool doubleBuffering = true;
     std::vector<std::wstring> actions; // refilled for every event
+    std::wstring startFailure;
 
     std::function<std::shared_ptr<Drawer>(const std::wstring&)> drawerFactory;
     GameStateCreatorBase* firstStateCreator = nullptr;

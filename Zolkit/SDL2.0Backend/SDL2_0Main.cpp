@@ -1,6 +1,7 @@
 // The program's entry: SDL's start-up code calls it with the arguments as UTF-8.
 #include <SDL.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/Thread.h"
 #include "Zolkit/helper/UTF8File.h"
+#include "Zolkit/helper/Utf8Conversion.h"
 
 int main(int argc, char** argv)
 {
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     }
     ZLOG(L"SDL2.0Main: App started.");
 
+    bool failed = false;
     {
         std::unique_ptr<SDL2_0Application> application(new SDL2_0Application());
         std::unique_ptr<CmdLineParams> params(new CmdLineParams(arguments));
@@ -38,11 +41,19 @@ int main(int argc, char** argv)
 
         application->init(*params); // the result carries no information
         ZLOG(L"SDL2.0Main: Application initialised.");
+        // A start that cannot go on is said where the player sees it (the log
+        // is off by default) and reported to whoever started the program.
+        if (!application->getStartFailure().empty())
+        {
+            failed = true;
+            std::cerr << Utf8Conversion::toUtf8(applicationName + L": " + application->getStartFailure())
+                      << std::endl;
+        }
 
         application->run();
         ZLOG(L"SDL2.0Main: Quitting.");
 
         params.reset(); // before the application, which its options point to
     }
-    return 0;
+    return failed ? 1 : 0;
 }

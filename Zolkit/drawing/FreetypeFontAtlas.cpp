@@ -1,6 +1,8 @@
 #include "Zolkit/drawing/FreetypeFontAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "Zolkit/drawing/FontAtlasCharacters.h"
 #include "Zolkit/drawing/FreetypeGlyphSource.h"
@@ -52,6 +54,27 @@ FreetypeFontAtlas::Creator& FreetypeFontAtlas::getCreator()
     return creator;
 }
 
+long FreetypeFontAtlas::maxGlyphPixels(float size)
+{
+    // Sizes are the game's own (64 to 192); the clamp only keeps the product
+    // within a long.
+    const float clamped = std::min(std::max(size, 0.0f), 1.0e6f);
+    return static_cast<long>(2.0f * clamped) + 2;
+}
+
+bool FreetypeFontAtlas::withinLimits(wchar_t c, const GlyphMetrics& m) const
+{
+    const long limit = maxGlyphPixels(pixelSize);
+    const long w = wholePixels(m.width), h = wholePixels(m.height);
+    const long a = wholePixels(m.advance), b = wholePixels(m.bearingX);
+    if (std::labs(w) <= limit && std::labs(h) <= limit && std::labs(a) <= limit && std::labs(b) <= limit)
+        return true;
+    ZLOG(L"FreetypeFontAtlas: Glyph of " << c << L" in " << fontName << L" is " << w << L" x " << h
+                                          << L" pixels (advance " << a << L", bearing " << b
+                                          << L"), far beyond the size " << pixelSize << L" asked for; refused.");
+    return false;
+}
+
 size_t FreetypeFontAtlas::atlasSizeForCell(size_t cell)
 {
     size_t wanted = 10 * cell;
@@ -90,14 +113,22 @@ FreetypeFontAtlas::~FreetypeFontAtlas()
 void FreetypeFontAtlas::build(GlyphMap* glyphs, float size, const std::wstring& fileName)
 {
     const std::wstring& set = fontAtlasCharacters;
+    pixelSize = size;
 
     long cellW = 0;
     long cellH = 0;
-    for (wchar_t c : set)
+    std::vector<bool> refused(set.size(), false);
+    for (size_t i = 0; i < set.size(); ++i)
     {
+        wchar_t c = set[i];
         GlyphMetrics m;
         if (!source->measure(c, m))
             ZLOG(L"FreetypeFontAtlas: Could not load char: " << c);
+        if (!withinLimits(c, m))
+        {
+            refused[i] = true;
+            m = GlyphMetrics();
+        }
         cellW = std::max(cellW, std::max(wholePixels(m.advance), wholePixels(m.width)) + 1);
         if (wholePixels(m.height) > cellH)
             cellH = wholePixels(m.height) + 1;
@@ -148,7 +179,17 @@ void FreetypeFontAtlas::build(GlyphMap* glyphs, float size, const std::wstring& 
         wchar_t c = set[i];
         GlyphMetrics m;
         GlyphBitmap bitmap;
-        source->render(c, m, bitmap);
+        // A refused glyph is never rendered (its bitmap could be huge); a
+        // render whose metrics still break the limit counts as refused too.
+        if (!refused[i])
+        {
+            source->render(c, m, bitmap);
+            if (!withinLimits(c, m))
+            {
+                m = GlyphMetrics();
+                bitmap = GlyphBitmap();
+            }
+        }
         copyBitmap(bitmap, pixels, side, static_cast<size_t>(imageRows), static_cast<size_t>(x),
                    static_cast<size_t>(y), static_cast<size_t>(cellW), static_cast<size_t>(std::max(cellH, 0L)));
 
@@ -211,6 +252,8 @@ void FreetypeFontAtlas::loadMissingGlyph(wchar_t c, GlyphMap* glyphs, AtlasImage
         ZLOG(L"FreetypeFontAtlas: Could not load char: " << c);
         return;
     }
+    if (!withinLimits(c, m))
+        return;
 
     const long side = atlasSize;
     const long w = std::max(wholePixels(m.advance), wholePixels(m.width)) + 1;

@@ -51,6 +51,15 @@ public:
     float getFreeX() const { return freeX; }
     float getFreeY() const { return freeY; }
 
+    // The largest glyph box accepted, in whole pixels, for a font asked for
+    // at size pixels: twice the size, and two pixels for rounding. A glyph
+    // whose width, height, advance or bearing reaches beyond it comes from a
+    // damaged file (a real typeface's characters stay well within an em or
+    // so); it is refused and logged, so that no file can make the atlas, and
+    // the start, huge. A refused character of the set gets an empty cell and
+    // glyph; a refused missing one is not added.
+    static long maxGlyphPixels(float size);
+
     // Atlas side for a cell: ten cells a side (97 characters need ten rows
     // of ten), raised to a power of two; computed wide so that no cell size
     // overflows it.
@@ -59,6 +68,8 @@ public:
 private:
     void build(GlyphMap* glyphs, float size, const std::wstring& fileName);
     void publish();
+    // False, with the log line, for a glyph beyond maxGlyphPixels.
+    bool withinLimits(wchar_t c, const GlyphMetrics& m) const;
     // Records c's glyph, drawn from imageName, in glyphs.
     void addGlyph(GlyphMap* glyphs, wchar_t c, const std::wstring& imageName, const GlyphMetrics& m,
                   int bitmapTop) const;
@@ -66,6 +77,7 @@ private:
     std::wstring fontName;
     std::wstring atlasName;
     std::unique_ptr<GlyphSource> source;
+    float pixelSize = 0.0f;
     int atlasSize = 0;
     int imageRows = 0; // of pixels: down to the last row of cells
     int lineHeight = 0;

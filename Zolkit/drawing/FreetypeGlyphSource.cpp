@@ -38,6 +38,12 @@ FreetypeGlyphSource::FreetypeGlyphSource(const FilePath& path, float size)
     ready = true;
 }
 
+FreetypeGlyphSource::~FreetypeGlyphSource()
+{
+    if (face != nullptr && FreetypeSingleton::isAlive())
+        FT_Done_Face(face);
+}
+
 void FreetypeGlyphSource::readMetrics(GlyphMetrics& metrics) const
 {
     const FT_Glyph_Metrics& m = face->glyph->metrics;

@@ -14,6 +14,9 @@ public:
     // Opens the face and sets its size, logging any failure; isReady tells
     // whether both worked.
     FreetypeGlyphSource(const FilePath& path, float size);
+    ~FreetypeGlyphSource() override;
+    FreetypeGlyphSource(const FreetypeGlyphSource&) = delete;
+    FreetypeGlyphSource& operator=(const FreetypeGlyphSource&) = delete;
 
     bool isReady() const { return ready; }
 
@@ -23,8 +26,10 @@ public:
 private:
     void readMetrics(GlyphMetrics& metrics) const;
 
-    // The face stays open for the process's life: FreeType closes it when
-    // the library shuts down at exit, whatever order objects die in.
+    // Closed with the source while the library is up; a source that outlives
+    // the library (a static dying after it at exit) leaves it to the
+    // library's shut-down, which has closed it already. Either way no face
+    // is kept per atlas made, whatever order objects die in.
     FT_Face face = nullptr;
     bool ready = false;
     std::vector<unsigned char> expanded;  // grey copy of a 1-bit bitmap

@@ -2,6 +2,12 @@
 
 #include "Zolkit/helper/DebugLog.h"
 
+namespace
+{
+// Plain data, so that it can still be read after the singleton has gone.
+bool libraryAlive = false;
+}
+
 FreetypeSingleton::FreetypeSingleton()
 {
     // The log must outlive this object, whose destructor may write to it.
@@ -11,13 +17,16 @@ FreetypeSingleton::FreetypeSingleton()
     {
         library = nullptr;
         ZLOG(L"FreetypeSingleton: Could not initialise library; err code: " << err);
+        return;
     }
+    libraryAlive = true;
 }
 
 FreetypeSingleton::~FreetypeSingleton()
 {
     if (library == nullptr)
         return;
+    libraryAlive = false;
     FT_Error err = FT_Done_FreeType(library);
     if (err != 0)
         ZLOG(L"FreetypeSingleton: Could not destroy library; err code: " << err);
@@ -32,4 +41,9 @@ FreetypeSingleton& FreetypeSingleton::instance()
 FT_Library FreetypeSingleton::getLibrary()
 {
     return instance().library;
+}
+
+bool FreetypeSingleton::isAlive()
+{
+    return libraryAlive;
 }

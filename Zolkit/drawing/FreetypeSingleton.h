@@ -12,6 +12,10 @@ public:
     // initialised (logged once).
     static FT_Library getLibrary();
 
+    // Whether the library is up (made and not yet shut down at exit): a face
+    // may be closed only then, since shutting down closes every face.
+    static bool isAlive();
+
     FreetypeSingleton(const FreetypeSingleton&) = delete;
     FreetypeSingleton& operator=(const FreetypeSingleton&) = delete;
 

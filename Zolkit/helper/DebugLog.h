@@ -4,6 +4,8 @@
 // logging is switched on, and discarded otherwise.
 
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -18,7 +20,9 @@ public:
     bool isEnabled() const { return enabled; }
 
     // Writes what the stream holds to the file (when enabled and the file has
-    // not failed), then empties the stream.
+    // not failed), then empties the stream. The log never logs through
+    // itself: when its file cannot be written it switches itself off and says
+    // so in one line on the warning stream (standard error).
     void flush();
 
     // Writes text with the source-location suffix and flushes.
@@ -27,14 +31,25 @@ public:
     // Tests observe every flushed message through this hook.
     void setListener(std::function<void(const std::wstring&)> l) { listener = std::move(l); }
 
-    const FilePath& getFilePath() const { return file.getFilePath(); }
+    const FilePath& getFilePath() const { return file->getFilePath(); }
+
+    // Seams for tests and the fuzzer: write from here on into a new file
+    // (written from its start), and say where the one line about a file that
+    // cannot be written goes (std::cerr unless set; null restores it).
+    void setFilePath(const FilePath& path);
+    void setWarningStream(std::ostream* out) { warnings = out; }
 
     std::wostringstream stream;
 
 private:
     DebugLog();
-    UTF8File file;
+    void giveUp();
+
+    std::unique_ptr<UTF8File> file;
     bool enabled = false;
+    bool writing = false;
+    bool gaveUp = false;
+    std::ostream* warnings = nullptr;
     std::function<void(const std::wstring&)> listener;
 };
 

@@ -42,6 +42,14 @@ bool FilePath::isDirectory() const
     return S_ISDIR(st.st_mode);
 }
 
+bool FilePath::isRegularFile() const
+{
+    if (path.empty())
+        return false;
+    struct stat st;
+    return ::stat(utf8Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int64_t FilePath::getFileSize() const
 {
     if (path.empty())

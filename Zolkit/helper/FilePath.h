@@ -21,6 +21,9 @@ public:
 
     bool exists() const;
     bool isDirectory() const;
+    // Whether the path names a regular file (after symbolic links): false for
+    // folders, FIFOs, devices and sockets, and silently for a missing path.
+    bool isRegularFile() const;
     int64_t getFileSize() const;
     bool createDirectory() const;
     std::wstring getFileName() const;

@@ -1,9 +1,17 @@
 #include "Zolkit/helper/UTF8File.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/Utf8Conversion.h"
+
+// Every message of a file goes through here, so that a quiet one stays quiet.
+#define UTF8FILE_LOG(expr)                                                      \
+    do {                                                                        \
+        if (!quiet)                                                             \
+            ZLOG(expr);                                                         \
+    } while (0)
 
 UTF8File::UTF8File(const FilePath& path) : filePath(path) {}
 
@@ -16,7 +24,7 @@ UTF8File::~UTF8File()
 void UTF8File::setFilePath(const FilePath& path)
 {
     if (!filePath.isEmpty())
-        ZLOG(L"UTF8File::setFilePath(): filePath is not empty. Are you sure you haven't already started writing to a file?");
+        UTF8FILE_LOG(L"UTF8File::setFilePath(): filePath is not empty. Are you sure you haven't already started writing to a file?");
     filePath = path;
 }
 
@@ -25,7 +33,7 @@ void UTF8File::checkParentDir()
     FilePath parent = filePath.getParent();
     if (parent.isEmpty() || parent.getPath() == filePath.getPath() || parent.exists())
         return;
-    ZLOG(L"UTF8File: !filePath.getParent().exists()");
+    UTF8FILE_LOG(L"UTF8File: !filePath.getParent().exists()");
     // Create every missing ancestor, outermost first (~/.config may be missing too).
     std::vector<FilePath> missing;
     for (FilePath p = parent; !p.isEmpty() && !p.exists(); )
@@ -38,12 +46,12 @@ void UTF8File::checkParentDir()
     }
     bool created = true;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (!it->createDirectory() && !it->isDirectory())
+        if (!it->createDirectory() && !(it->exists() && it->isDirectory()))
             created = false;
     if (created)
-        ZLOG(L"UTF8File: Created parent dir: " << parent.getPath());
+        UTF8FILE_LOG(L"UTF8File: Created parent dir: " << parent.getPath());
     else
-        ZLOG(L"UTF8File: checkParentDir() could not create parent dir: " << parent.getPath());
+        UTF8FILE_LOG(L"UTF8File: checkParentDir() could not create parent dir: " << parent.getPath());
 }
 
 bool UTF8File::open(Mode wanted)
@@ -55,10 +63,21 @@ bool UTF8File::open(Mode wanted)
     if (filePath.isEmpty())
     {
         failed = true;
-        ZLOG(L"UTF8File: initStream(), filePath is empty");
+        UTF8FILE_LOG(L"UTF8File: initStream(), filePath is empty");
+        return false;
+    }
+    // A FIFO, a device or a folder in the file's place would block the open
+    // or never end: it counts as a file that cannot be opened, and nothing is
+    // read from it or written through it.
+    if (filePath.exists() && !filePath.isRegularFile())
+    {
+        failed = true;
+        mode = wanted;
+        UTF8FILE_LOG(L"UTF8File: Could not open file: " << filePath.getPath() << L" (not a regular file)");
         return false;
     }
     checkParentDir();
+    errno = 0;
     if (wanted == Mode::Reading)
     {
         stream.open(filePath.getUtf8Path(), std::ios::in | std::ios::binary);
@@ -86,21 +105,29 @@ bool UTF8File::open(Mode wanted)
     mode = wanted;
     if (!stream)
     {
+        error = errno;
         failed = true;
-        ZLOG(L"UTF8File: Could not open file: " << filePath.getPath());
+        UTF8FILE_LOG(L"UTF8File: Could not open file: " << filePath.getPath());
         return false;
     }
     return true;
 }
 
-void UTF8File::write(const std::wstring& text, bool flush)
+bool UTF8File::write(const std::wstring& text, bool flush)
 {
     if (!open(Mode::Writing))
-        return;
+        return false;
     std::string bytes = Utf8Conversion::toUtf8(text);
+    errno = 0;
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (flush)
         stream.flush();
+    if (!stream)
+    {
+        error = errno;
+        return false;
+    }
+    return true;
 }
 
 bool UTF8File::readLine(std::wstring& line)

@@ -20,8 +20,17 @@ public:
     void setFilePath(const FilePath& path);
     const FilePath& getFilePath() const { return filePath; }
     bool hasFailed() const { return failed; }
+    // The system's error number of the failed open or write; 0 when there is
+    // none (or the path was empty or not a regular file).
+    int getError() const { return error; }
 
-    void write(const std::wstring& text, bool flush);
+    // A quiet file logs nothing: the debug log's own file, which must never
+    // log through the log it is writing.
+    void setQuiet(bool on) { quiet = on; }
+
+    // False when nothing could be written (the file could not be opened, or
+    // the write failed).
+    bool write(const std::wstring& text, bool flush);
 
     // Reads the next line (line end removed) into line. Returns true when
     // there are no more lines: at the end of the file, or when the read failed.
@@ -40,7 +49,10 @@ public:
     static void wstringToChar(const std::wstring& text, std::string& out, bool quiet);
     static void charToWstring(const std::string& utf8, std::wstring& out);
 
-    static const size_t lineBufferSize = 16384;
+    static constexpr size_t lineBufferSize = 16384;
+    // The longest line, in UTF-8 bytes without its line feed, that readLine
+    // gives back whole.
+    static constexpr size_t maxLineBytes = lineBufferSize - 1;
 
 private:
     enum class Mode { Closed, Reading, Writing };
@@ -52,4 +64,6 @@ private:
     Mode mode = Mode::Closed;
     bool failed = false;
     bool lastUsable = false;
+    bool quiet = false;
+    int error = 0;
 };

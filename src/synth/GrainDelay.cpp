@@ -6,6 +6,7 @@
 #include "Zolkit/Random.h"
 #include "Zolkit/sound/DenormalGuard.h"
 #include "Zolkit/sound/StereoChunks.h"
+#include "src/synth/LaneShuffle.h"
 
 namespace
 {
@@ -239,9 +240,9 @@ inline bool fourFrames(const float* window, const float* gains, const float* buf
         // Read indices i, i + 2, i + 4, i + 6; window m, m - 2, m - 4, m - 6.
         if (i + 8 > GrainDelay::bufferFrames || m - 6 < 0 || m + 2 > GrainDelay::bufferFrames - 1)
             return false;
-        w = __builtin_shuffle(load4(window + m - 6), load4(window + m - 2), I4{6, 4, 2, 0});
-        left = __builtin_shuffle(load4(bufL + i), load4(bufL + i + 4), I4{0, 2, 4, 6});
-        right = __builtin_shuffle(load4(bufR + i), load4(bufR + i + 4), I4{0, 2, 4, 6});
+        w = shuffleLanes<6, 4, 2, 0>(load4(window + m - 6), load4(window + m - 2));
+        left = shuffleLanes<0, 2, 4, 6>(load4(bufL + i), load4(bufL + i + 4));
+        right = shuffleLanes<0, 2, 4, 6>(load4(bufR + i), load4(bufR + i + 4));
     }
     else
     {
@@ -249,17 +250,17 @@ inline bool fourFrames(const float* window, const float* gains, const float* buf
         if (i + 4 > GrainDelay::bufferFrames || m - 3 < 0 || m + 1 > GrainDelay::bufferFrames - 1)
             return false;
         const F4 b = load4(window + m - 3); // w[m - 3] .. w[m]
-        w = (win & 1) ? __builtin_shuffle(b, I4{3, 3, 2, 2}) : __builtin_shuffle(b, I4{3, 2, 2, 1});
+        w = (win & 1) ? shuffleLanes<3, 3, 2, 2>(b) : shuffleLanes<3, 2, 2, 1>(b);
         const I4 pick = (read & 1) ? I4{0, 1, 1, 2} : I4{0, 0, 1, 1};
-        left = __builtin_shuffle(load4(bufL + i), pick);
-        right = __builtin_shuffle(load4(bufR + i), pick);
+        left = pickLanes(load4(bufL + i), pick);
+        right = pickLanes(load4(bufR + i), pick);
     }
     w = w * load4(gains + j);
     const F4 l = w * left;
     const F4 r = w * right;
     float* out = block + 2 * j;
-    store4(out, load4(out) + __builtin_shuffle(l, r, I4{0, 4, 1, 5}));
-    store4(out + 4, load4(out + 4) + __builtin_shuffle(l, r, I4{2, 6, 3, 7}));
+    store4(out, load4(out) + shuffleLanes<0, 4, 1, 5>(l, r));
+    store4(out + 4, load4(out + 4) + shuffleLanes<2, 6, 3, 7>(l, r));
     return true;
 }
 

@@ -3,18 +3,16 @@
 #include <cstring>
 
 #include "src/synth/EnvelopeCurve.h"
+#include "src/synth/LaneShuffle.h"
 #include "src/synth/SimpleSynth.h"
 #include "src/synth/TanhLanes.h"
 #include "src/synth/Wavetables.h"
 
 // Four-wide vectors of the compiler's vector extension: element-wise IEEE
-// operations, exactly those written (the build contracts nothing). Every
-// helper taking or giving them is always inlined, so the vectors never
-// cross a call between the plain and the AVX2 code (whose ABIs differ for
-// 32-byte vectors): the ABI note about them does not apply.
+// operations, exactly those written (the build contracts nothing). The
+// 32-byte double vectors never cross a function boundary that is not
+// inlined, so the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-
-#define LANES_INLINE inline __attribute__((always_inline))
 
 namespace
 {
@@ -25,25 +23,25 @@ typedef long long L4 __attribute__((vector_size(32)));
 
 const float frameTime = 0.000022675737f; // 1 / 44100, as the voice steps it
 
-LANES_INLINE F4 load(const float* p)
+inline __attribute__((always_inline)) F4 load(const float* p)
 {
     F4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-LANES_INLINE void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+inline __attribute__((always_inline)) void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
-LANES_INLINE bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-LANES_INLINE I4 index(int f) { return I4{f, f, f, f}; }
+inline __attribute__((always_inline)) bool any(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline __attribute__((always_inline)) I4 index(int f) { return I4{f, f, f, f}; }
 
-LANES_INLINE L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
+inline __attribute__((always_inline)) L4 widen(I4 m) { return __builtin_convertvector(m, L4); }
 
 // EnvelopeCurve::curve, per lane.
-LANES_INLINE F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
+inline __attribute__((always_inline)) F4 curve(F4 x, F4 c) { return x / (x + c * (x - 1.0f)); }
 
 // Wavetables::read's index, fraction and wrap at a phase, per lane.
-LANES_INLINE I4 tableIndex(F4 phase, F4& frac)
+inline __attribute__((always_inline)) I4 tableIndex(F4 phase, F4& frac)
 {
     I4 i = __builtin_convertvector(phase, I4); // truncation, as static_cast<int>
     frac = phase - __builtin_convertvector(i, F4);
@@ -54,8 +52,8 @@ LANES_INLINE I4 tableIndex(F4 phase, F4& frac)
 // The voice's oscillator mix at the current phases: Wavetables::read of the
 // saw and the square at phase 1, and of the saw at phase 2 where the lane
 // has a detuned saw. Each lane reads its band's records (Wavetables::bandRecords).
-LANES_INLINE F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
-                           bool anyDetuned)
+inline __attribute__((always_inline)) F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4 waveAmount, F4 detuned,
+                     bool anyDetuned)
 {
     F4 frac;
     const I4 i = tableIndex(phase1, frac);
@@ -63,14 +61,14 @@ LANES_INLINE F4 oscillator(const float* const* records, F4 phase1, F4 phase2, F4
     const F4 r1 = load(records[1] + 4 * i[1]);
     const F4 r2 = load(records[2] + 4 * i[2]);
     const F4 r3 = load(records[3] + 4 * i[3]);
-    const F4 t0 = __builtin_shuffle(r0, r1, I4{0, 4, 1, 5});
-    const F4 t1 = __builtin_shuffle(r2, r3, I4{0, 4, 1, 5});
-    const F4 t2 = __builtin_shuffle(r0, r1, I4{2, 6, 3, 7});
-    const F4 t3 = __builtin_shuffle(r2, r3, I4{2, 6, 3, 7});
-    const F4 sawHere = __builtin_shuffle(t0, t1, I4{0, 1, 4, 5});
-    const F4 sawNext = __builtin_shuffle(t0, t1, I4{2, 3, 6, 7});
-    const F4 squareHere = __builtin_shuffle(t2, t3, I4{0, 1, 4, 5});
-    const F4 squareNext = __builtin_shuffle(t2, t3, I4{2, 3, 6, 7});
+    const F4 t0 = shuffleLanes<0, 4, 1, 5>(r0, r1);
+    const F4 t1 = shuffleLanes<0, 4, 1, 5>(r2, r3);
+    const F4 t2 = shuffleLanes<2, 6, 3, 7>(r0, r1);
+    const F4 t3 = shuffleLanes<2, 6, 3, 7>(r2, r3);
+    const F4 sawHere = shuffleLanes<0, 1, 4, 5>(t0, t1);
+    const F4 sawNext = shuffleLanes<2, 3, 6, 7>(t0, t1);
+    const F4 squareHere = shuffleLanes<0, 1, 4, 5>(t2, t3);
+    const F4 squareNext = shuffleLanes<2, 3, 6, 7>(t2, t3);
     const F4 saw = (1.0f - frac) * sawHere + frac * sawNext;
     const F4 square = (1.0f - frac) * squareHere + frac * squareNext;
     const F4 s = (1.0f - waveAmount) * saw + waveAmount * square;

@@ -119,7 +119,9 @@ TEST_F(GLImmediateTextTest, AFullAtlasGetsANewPageAndReleasingTheFontFreesEveryP
     creator.standard.top = 31;
     creator.standard.value = 200;
     drawer.setFontAtlasCreator(&creator);
-    drawer.loadFont(gameFace, 32.0f, L"Fake");
+    // Asked for at 150 pixels, so that the wide glyphs below are within a
+    // glyph's limits (twice the size); the fake's cells do not grow with it.
+    drawer.loadFont(gameFace, 150.0f, L"Fake");
     ASSERT_NE(drawer.findFont(L"Fake"), nullptr);
 
     FakeGlyph wide = creator.standard;  // one per row

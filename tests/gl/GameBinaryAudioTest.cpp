@@ -16,27 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameProcess.h"
 #include "support/TempHome.h"
 
 extern char** environ;
 
-namespace
-{
-std::string gameBinary()
-{
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return "";
-    std::string self(buffer, static_cast<size_t>(n));
-    std::string testsDir = self.substr(0, self.rfind('/'));
-    return testsDir.substr(0, testsDir.rfind('/')) + "/kelvara-series";
-}
-}
-
 TEST(GameBinaryAudio, DiskDriverGetsFloatStereoBlocksFromTheEngine)
 {
-    const std::string game = gameBinary();
+    const std::string game = GameProcess::binary();
     ASSERT_EQ(access(game.c_str(), X_OK), 0) << game;
     TempHome home;
     const std::string raw = home.path() + "/game-audio.raw";

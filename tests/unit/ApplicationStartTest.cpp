@@ -15,6 +15,7 @@
 #include "Zolkit/helper/DebugLog.h"
 #include "Zolkit/helper/FilePath.h"
 #include "support/FileBytes.h"
+#include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -101,12 +102,12 @@ std::vector<std::string> logFilesIn(const TempHome& home)
     return names;
 }
 
-// Runs the game itself, which sits beside the test folder in the build.
-int runGame(const std::string& arguments)
+// Runs the game itself, which sits beside the test folder in the build; its
+// exit status, or -1 when it did not exit by itself.
+int runGame(const std::vector<std::string>& arguments)
 {
-    FilePath game = FilePath::getExecutableFolder().getParent().getChild(L"kelvara-series");
-    EXPECT_TRUE(game.exists()) << game.getUtf8Path();
-    return std::system(("'" + game.getUtf8Path() + "' " + arguments + " > /dev/null 2>&1").c_str());
+    GameRun run = GameProcess::run(arguments);
+    return run.exited ? run.status : -1;
 }
 }
 
@@ -114,11 +115,11 @@ TEST(DebugLog, TheGameWritesItsLogInTheHomeFolderOnlyWhenAskedTo)
 {
     {
         TempHome home;
-        EXPECT_EQ(runGame("--help"), 0);
+        EXPECT_EQ(runGame({"--help"}), 0);
         EXPECT_TRUE(logFilesIn(home).empty());
     }
     TempHome home;
-    EXPECT_EQ(runGame("--help --debug"), 0);
+    EXPECT_EQ(runGame({"--help", "--debug"}), 0);
     std::vector<std::string> files = logFilesIn(home);
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].substr(files[0].rfind('/') + 1);

@@ -19,15 +19,16 @@ struct Packed
     std::unique_ptr<FreetypeFontAtlas> atlas;
 };
 
-// Defaults: cells of 32 x 32 in a 512 atlas.
-std::unique_ptr<Packed> pack(FakeGlyph standard, std::map<wchar_t, FakeGlyph> special = {})
+// Defaults: cells of 32 x 32 in a 512 atlas. Glyphs beyond twice the size
+// (plus two pixels) are refused, so tests of larger cells ask for more.
+std::unique_ptr<Packed> pack(FakeGlyph standard, std::map<wchar_t, FakeGlyph> special = {}, float size = 32.0f)
 {
     auto p = std::make_unique<Packed>();
     auto source = std::make_unique<FakeGlyphSource>();
     source->standard = standard;
     source->special = special;
     p->source = source.get();
-    p->atlas = std::make_unique<FreetypeFontAtlas>(std::move(source), 32.0f, &p->glyphs, L"TitleFont",
+    p->atlas = std::make_unique<FreetypeFontAtlas>(std::move(source), size, &p->glyphs, L"TitleFont",
                                                    L"Fake.ttf");
     return p;
 }
@@ -123,7 +124,7 @@ TEST(FontAtlasPacking, AtlasSideIsTenCellsRaisedToAPowerOfTwo)
         FakeGlyph standard;
         standard.advance = c.cell - 1;
         standard.height = 10;
-        auto p = pack(standard);
+        auto p = pack(standard, {}, 64.0f);
         EXPECT_EQ(p->atlas->getAtlasSize(), c.side);
         EXPECT_EQ(log.contains(L"FreetypeFontAtlas: Warning: Font atlas dimensions greater than 1024: (" +
                                std::to_wstring(c.side) + L")"),
@@ -137,7 +138,7 @@ TEST(FontAtlasPacking, AtlasBeyondTheTextureLimitIsRefused)
     LogCapture log;
     FakeGlyph huge;
     huge.advance = 2000;  // 20010 a side, raised to 32768
-    auto p = pack(huge);
+    auto p = pack(huge, {}, 1000.0f);
     EXPECT_TRUE(p->glyphs.empty());
     EXPECT_EQ(p->atlas->data, nullptr);
     EXPECT_EQ(p->atlas->numImages, 0);
@@ -174,7 +175,7 @@ TEST(FontAtlasPacking, BitmapsAreCopiedAsPremultipliedWhiteAndClippedToTheirCell
 
 TEST(FontAtlasPacking, MissingGlyphGoesOnTheSameRowThenANewRowThenANewPage)
 {
-    auto p = pack(FakeGlyph());
+    auto p = pack(FakeGlyph(), {}, 150.0f);
     FreetypeFontAtlas& atlas = *p->atlas;
     FakeGlyph wide;  // w = 300: never two on one row
     wide.advance = 299;
@@ -296,4 +297,53 @@ TEST(FontAtlasPacking, TakenPixelsAreTheCallersAndNotReleasedTwice)
     EXPECT_EQ(p->atlas->data, nullptr);
     EXPECT_EQ(p->atlas->takePixels(), nullptr);
     delete[] pixels;
+}
+
+TEST(FontAtlasPacking, GlyphFarBeyondTheSizeIsRefused)
+{
+    // At 32 pixels a glyph may be 66 wide, tall, advancing or bearing; one more is refused.
+    EXPECT_EQ(FreetypeFontAtlas::maxGlyphPixels(32.0f), 66);
+    struct Case
+    {
+        const char* what;
+        FakeGlyph glyph;
+        bool refused;
+    };
+    FakeGlyph atLimit;
+    atLimit.advance = 66;
+    atLimit.width = 66;
+    atLimit.height = 66;
+    atLimit.bearingX = -66;
+    FakeGlyph wide, tall, advancing, bearing;
+    wide.width = 67;
+    tall.height = 4000;
+    advancing.advance = 1000000;
+    bearing.bearingX = -67;
+    for (const Case& c : {Case{"at the limit", atLimit, false}, Case{"wide", wide, true}, Case{"tall", tall, true},
+                          Case{"advancing", advancing, true}, Case{"bearing", bearing, true}})
+    {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        auto p = pack(FakeGlyph(), {{L'$', c.glyph}, {L'\u00e9', c.glyph}});
+        FreetypeFontAtlas& atlas = *p->atlas;
+        ASSERT_EQ(p->glyphs.size(), 97u);
+        const Glyph& dollar = p->glyphs.at(L'$');
+        EXPECT_EQ(dollar.advance == 0.0f && dollar.width == 0.0f, c.refused);
+        EXPECT_EQ(atlas.getAtlasSize(), c.refused ? 512 : 1024);  // a refused glyph does not widen the cells
+        int said = 0;
+        for (const std::wstring& m : log.messages())
+            said += m.rfind(L"FreetypeFontAtlas: Glyph of $ in TitleFont is ", 0) == 0 &&
+                    m.find(L"far beyond the size 32 asked for; refused.") != std::wstring::npos;
+        EXPECT_EQ(said, c.refused ? 1 : 0);
+
+        // Asked for later, the same glyph gives nothing when refused.
+        AtlasImage* entry = nullptr;
+        unsigned char* image = nullptr;
+        int w = 0, h = 0;
+        bool newPage = false;
+        atlas.loadMissingGlyph(L'\u00e9', &p->glyphs, entry, image, w, h, newPage);
+        EXPECT_EQ(entry == nullptr, c.refused);
+        EXPECT_EQ(p->glyphs.count(L'\u00e9'), c.refused ? 0u : 1u);
+        delete[] image;
+    }
 }

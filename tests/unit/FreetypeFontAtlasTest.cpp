@@ -13,6 +13,8 @@
 #include "Zolkit/drawing/FreetypeFontAtlas.h"
 #include "Zolkit/drawing/TextLayout.h"
 #include "Zolkit/helper/Utf8Conversion.h"
+#include "Zolkit/drawing/FreetypeSingleton.h"
+#include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -135,6 +137,124 @@ TEST(FreetypeFontAtlas, UnusableFilesLeaveTheGlyphMapEmpty)
     b.loadMissingGlyph(L'A', &glyphs, entry, image, w, h, newPage);
     EXPECT_EQ(entry, nullptr);
     EXPECT_EQ(image, nullptr);
+}
+
+namespace
+{
+unsigned readU16(const std::string& b, size_t at)
+{
+    return (static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]);
+}
+
+unsigned long readU32(const std::string& b, size_t at)
+{
+    return (static_cast<unsigned long>(readU16(b, at)) << 16) | readU16(b, at + 2);
+}
+
+// Where a table of a TrueType file starts; 0 when the file has none.
+size_t tableOffset(const std::string& font, const char* tag)
+{
+    const unsigned tables = readU16(font, 4);
+    for (unsigned i = 0; i < tables; ++i)
+    {
+        const size_t record = 12 + 16 * static_cast<size_t>(i);
+        if (font.compare(record, 4, tag) == 0)
+            return readU32(font, record + 8);
+    }
+    return 0;
+}
+
+unsigned glyphIndex(wchar_t c)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Face(FreetypeSingleton::getLibrary(), KELVARA_BUILD_FONT_FILE, 0, &face) != 0)
+        return 0;
+    unsigned index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    FT_Done_Face(face);
+    return index;
+}
+
+FilePath writeFont(const TempHome& home, const std::string& name, const std::string& bytes)
+{
+    FileBytes::write(home.path() + "/" + name, bytes);
+    return FilePath(Utf8Conversion::toWide(home.path() + "/" + name));
+}
+}
+
+// A damaged typeface must not make the start huge: the game's typeface with
+// the advance of W raised to 65535 font units (some 6,000 pixels at 96) packs
+// into the atlas of the intact file, with W refused and every other glyph as
+// before; randomly damaged copies never go beyond what twice the size allows.
+TEST(FreetypeFontAtlas, DamagedTypefaceStaysWithinItsLimits)
+{
+    TempHome home;
+    const std::string font = FileBytes::read(KELVARA_BUILD_FONT_FILE);
+    ASSERT_GT(font.size(), 1000u);
+    // The rule costs the intact typeface nothing at any of the game's sizes.
+    for (float size : {64.0f, 96.0f, 128.0f, 192.0f})
+    {
+        LogCapture log;
+        GlyphMap g;
+        FreetypeFontAtlas a(gameFont(), size, &g, L"TitleFont");
+        EXPECT_EQ(g.size(), 97u);
+        for (const std::wstring& m : log.messages())
+            EXPECT_EQ(m.find(L"refused"), std::wstring::npos) << size;
+    }
+    GlyphMap intact;
+    FreetypeFontAtlas intactAtlas(gameFont(), 96.0f, &intact, L"TitleFont");
+    ASSERT_EQ(intact.size(), 97u);
+
+    const size_t hhea = tableOffset(font, "hhea"), hmtx = tableOffset(font, "hmtx");
+    ASSERT_NE(hhea, 0u);
+    ASSERT_NE(hmtx, 0u);
+    const unsigned w = glyphIndex(L'W');
+    ASSERT_GT(w, 0u);
+    ASSERT_LT(w, readU16(font, hhea + 34)); // W has an advance entry of its own
+    std::string damaged = font;
+    damaged[hmtx + 4 * w] = '\xFF';
+    damaged[hmtx + 4 * w + 1] = '\xFF';
+
+    LogCapture log;
+    GlyphMap glyphs;
+    FreetypeFontAtlas atlas(writeFont(home, "wide-w.ttf", damaged), 96.0f, &glyphs, L"TitleFont");
+    ASSERT_EQ(glyphs.size(), 97u);
+    EXPECT_EQ(atlas.getAtlasSize(), intactAtlas.getAtlasSize());
+    EXPECT_EQ(glyphs.at(L'W').advance, 0.0f);
+    EXPECT_EQ(glyphs.at(L'W').width, 0.0f);
+    for (const auto& entry : intact)
+    {
+        if (entry.first != L'W')
+        {
+            EXPECT_EQ(glyphs.at(entry.first).advance, entry.second.advance) << static_cast<int>(entry.first);
+        }
+    }
+    bool refused = false;
+    for (const std::wstring& m : log.messages())
+        refused = refused || (m.rfind(L"FreetypeFontAtlas: Glyph of W in TitleFont is ", 0) == 0 &&
+                              m.find(L"far beyond the size 96 asked for; refused.") != std::wstring::npos);
+    EXPECT_TRUE(refused);
+
+    // Forty bytes changed anywhere, twelve times over.
+    const long limit = FreetypeFontAtlas::maxGlyphPixels(96.0f);
+    unsigned long state = 12345;
+    for (int copy = 0; copy < 12; ++copy)
+    {
+        SCOPED_TRACE(copy);
+        std::string random = font;
+        for (int i = 0; i < 40; ++i)
+        {
+            state = state * 6364136223846793005UL + 1442695040888963407UL;
+            random[(state >> 33) % random.size()] = static_cast<char>(state >> 24);
+        }
+        GlyphMap g;
+        FreetypeFontAtlas a(writeFont(home, "random.ttf", random), 96.0f, &g, L"TitleFont");
+        EXPECT_LE(static_cast<size_t>(a.getAtlasSize()), FreetypeFontAtlas::atlasSizeForCell(limit + 1));
+        for (const auto& entry : g)
+        {
+            EXPECT_LE(entry.second.advance, static_cast<float>(limit));
+            EXPECT_LE(entry.second.width, static_cast<float>(limit));
+        }
+    }
 }
 
 TEST(FindFontFile, TtfBeforeOtfSystemFoldersBeforeTheProgramsFolder)
