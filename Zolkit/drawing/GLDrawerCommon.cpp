@@ -101,3 +101,36 @@ void GLDrawerCommon::setBlendMode(int mode, const std::map<int, CustomBlendMode*
     }
     it->second->apply();
 }
+
+bool GLDrawerCommon::compileShaders(const std::wstring& prefix, const std::wstring& name,
+                                    const std::wstring& vertexSource, const std::wstring& fragmentSource,
+                                    unsigned int& vertexShader, unsigned int& fragmentShader)
+{
+    std::string vertexText = utf8(vertexSource);
+    std::string fragmentText = utf8(fragmentSource);
+    const char* vertexPtr = vertexText.c_str();
+    const char* fragmentPtr = fragmentText.c_str();
+
+    vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vertexShader, 1, &vertexPtr, nullptr);
+    glShaderSource(fragmentShader, 1, &fragmentPtr, nullptr);
+    glCompileShader(vertexShader);
+    glCompileShader(fragmentShader);
+
+    bool ok = true;
+    GLint status = 0;
+    glGetShaderiv(vertexShader, GL_COMPILE_STATUS, &status);
+    if (status == 0)
+    {
+        ZLOG(prefix << L"loadShader(); Could not compile Vertex shader " << name);
+        ok = false;
+    }
+    glGetShaderiv(fragmentShader, GL_COMPILE_STATUS, &status);
+    if (status == 0)
+    {
+        ZLOG(prefix << L"loadShader(); Could not compile Fragment shader " << name);
+        ok = false;
+    }
+    return ok;
+}

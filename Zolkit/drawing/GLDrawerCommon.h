@@ -33,6 +33,12 @@ public:
 
     // "infologLength = n" and the log itself when there is one.
     static void printInfoLog(unsigned int object, bool isProgram);
+    // Makes and compiles a vertex and a fragment shader from their sources;
+    // false (each failure logged under prefix) when either does not compile.
+    // Both objects are made either way: the caller links or deletes them.
+    static bool compileShaders(const std::wstring& prefix, const std::wstring& name, const std::wstring& vertexSource,
+                               const std::wstring& fragmentSource, unsigned int& vertexShader,
+                               unsigned int& fragmentShader);
 
     // 0 and 1 are the two built-in modes; any other number is looked up among
     // the custom ones (logged when missing). glBlendEquation only where the

@@ -74,32 +74,10 @@ bool GLImmediateDrawer::loadShader(const std::wstring& vertexSource, const std::
         ZLOG(prefix << L"System does not support shaders. Shader " << name << L" not loaded.");
         return false;
     }
-    std::string vertexText = GLDrawerCommon::utf8(vertexSource);
-    std::string fragmentText = GLDrawerCommon::utf8(fragmentSource);
-    const char* vertexPtr = vertexText.c_str();
-    const char* fragmentPtr = fragmentText.c_str();
-
-    GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(vertexShader, 1, &vertexPtr, nullptr);
-    glShaderSource(fragmentShader, 1, &fragmentPtr, nullptr);
-    glCompileShader(vertexShader);
-    glCompileShader(fragmentShader);
-
-    bool ok = true;
+    GLuint vertexShader = 0;
+    GLuint fragmentShader = 0;
+    bool ok = GLDrawerCommon::compileShaders(prefix, name, vertexSource, fragmentSource, vertexShader, fragmentShader);
     GLint status = 0;
-    glGetShaderiv(vertexShader, GL_COMPILE_STATUS, &status);
-    if (status == 0)
-    {
-        ZLOG(prefix << L"loadShader(); Could not compile Vertex shader " << name);
-        ok = false;
-    }
-    glGetShaderiv(fragmentShader, GL_COMPILE_STATUS, &status);
-    if (status == 0)
-    {
-        ZLOG(prefix << L"loadShader(); Could not compile Fragment shader " << name);
-        ok = false;
-    }
 
     GLuint program = glCreateProgram();
     if (program == 0)
