@@ -93,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int side = atlas.getAtlasSize();
     if (glyphs.size() != 97 || atlas.numImages != 97 || side <= 0 ||
         static_cast<size_t>(side) > FreetypeFontAtlas::atlasSizeForCell(static_cast<size_t>(limit) + 1) ||
-        atlas.getImageRows() <= 0 || atlas.getImageRows() > side ||
+        // A damaged face can have no line height: every cell, and so the
+        // image, is then empty, which the renderer uploads as a blank atlas.
+        atlas.getImageRows() < 0 || atlas.getImageRows() > side ||
         atlas.dataSize != side * atlas.getImageRows() * 4 || atlas.data == nullptr)
         std::abort();
     for (int i = 0; i < atlas.numImages; ++i)
