@@ -66,14 +66,12 @@ void KeyManager::save()
     if (path.isEmpty())
         return;
     // Only ever written when it was missing at start; one that has appeared
-    // since (the player, another copy of the game) is kept as it is.
-    if (path.exists())
-    {
-        ZLOG(L"KeyManager: " << path.getPath() << L" appeared meanwhile; not rewritten.");
-        return;
-    }
-    UTF8File file(path);
+    // since (the player, another copy of the game) is kept as it is, and a
+    // copy racing this one finds either no file or this one whole.
+    std::wstring text;
     for (const auto& binding : bindings)
-        file.write(binding.second + L" " + binding.first + L"\n", false);
-    file.write(L"", true);
+        text += binding.second + L" " + binding.first + L"\n";
+    UTF8File file(path);
+    if (file.writeNew(text) == UTF8File::NewFile::AlreadyThere)
+        ZLOG(L"KeyManager: " << path.getPath() << L" appeared meanwhile; not rewritten.");
 }

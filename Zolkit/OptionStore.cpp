@@ -57,12 +57,7 @@ OptionStore::~OptionStore()
     FilePath path = file.getFilePath();
     if (path.isEmpty())
         return;
-    // Never replace a config.txt that appeared while we were starting.
-    if (path.exists())
-    {
-        ZLOG(L"OptionStore: " << path.getPath() << L" appeared meanwhile; not rewritten.");
-        return;
-    }
+    std::wstring text;
     for (const auto& entry : values)
     {
         if (entry.second.empty())
@@ -84,9 +79,13 @@ OptionStore::~OptionStore()
             ZLOG(L"OptionStore: The value of " << entry.first << L" holds a line break; it is not stored.");
             continue;
         }
-        file.write(line + L"\n", false);
+        text += line + L"\n";
     }
-    file.write(L"", true);
+    // Written whole or not at all, and never over a config.txt that appeared
+    // while we were starting: another start racing this one may have taken
+    // the name first, and its file then stands as it wrote it.
+    if (file.writeNew(text) == UTF8File::NewFile::AlreadyThere)
+        ZLOG(L"OptionStore: " << path.getPath() << L" appeared meanwhile; not rewritten.");
 }
 
 void OptionStore::set(const std::wstring& shortForm, const std::wstring& value)

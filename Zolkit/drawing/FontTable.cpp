@@ -2,11 +2,41 @@
 
 #include <GL/glew.h>
 
+#include <iostream>
+
 #include "Zolkit/drawing/Drawer.h"
 #include "Zolkit/drawing/FindFontFile.h"
 #include "Zolkit/drawing/FreetypeFontAtlas.h"
 #include "Zolkit/drawing/ImageTable.h"
+#include "Zolkit/CmdLineParams.h"
 #include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/helper/Utf8Conversion.h"
+
+namespace
+{
+// The log is off by default, and a title screen without its menu says
+// nothing by itself: one line on standard error says which typeface is
+// missing and where it was looked for. Once per typeface for the process,
+// though several fonts (and a fallback drawer) load the same file.
+void tellTypefaceNotLoaded(const std::wstring& fileBaseName, const FilePath& found)
+{
+    static std::set<std::wstring> told;
+    if (!told.insert(fileBaseName).second)
+        return;
+    const std::vector<FilePath> folders = fontSearchFolders();
+    std::wstring searched;
+    for (size_t i = 0; i < folders.size(); ++i)
+        searched += (i == 0 ? L"" : i + 1 == folders.size() ? L" and " : L", ") + folders[i].getPath();
+    std::wstring line = applicationName + L": the typeface " + fileBaseName;
+    if (found.isEmpty())
+        line += L" (.ttf or .otf) was not found in " + searched;
+    else
+        line += L" could not be loaded from " + found.getPath() + L" (not a font FreeType can read; searched " +
+                searched + L")";
+    line += L"; the game runs without text.";
+    std::cerr << Utf8Conversion::toUtf8(line) << std::endl;
+}
+}
 
 FontTable::FontTable(const std::wstring& prefix_, Drawer& drawer_, ImageTable& images_)
     : prefix(prefix_), drawer(drawer_), images(images_), fontAtlasCreator(&FreetypeFontAtlas::getCreator())
@@ -32,6 +62,7 @@ void FontTable::loadFont(const std::wstring& fileBaseName, float pixelSize, cons
     if (!path.exists())
     {
         ZLOG(prefix << L"Font file " << fileBaseName << L" doesn't exist.");
+        tellTypefaceNotLoaded(fileBaseName, path);
         return;
     }
     // Loading again would fill the first font's glyph map a second time and
@@ -47,6 +78,7 @@ void FontTable::loadFont(const std::wstring& fileBaseName, float pixelSize, cons
     if (!atlas || record.glyphs.empty())
     {
         ZLOG(prefix << L"Could not load font file: " << path.getPath());
+        tellTypefaceNotLoaded(fileBaseName, path);
         fonts.erase(fontName);
         return;
     }

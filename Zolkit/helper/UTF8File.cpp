@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Zolkit/helper/DebugLog.h"
+#include "Zolkit/helper/Platform.h"
 #include "Zolkit/helper/Utf8Conversion.h"
 
 // Every message of a file goes through here, so that a quiet one stays quiet.
@@ -128,6 +129,29 @@ bool UTF8File::write(const std::wstring& text, bool flush)
         return false;
     }
     return true;
+}
+
+UTF8File::NewFile UTF8File::writeNew(const std::wstring& text)
+{
+    if (failed || mode != Mode::Closed)
+        return NewFile::Failed;
+    mode = Mode::WrittenWhole;
+    if (filePath.isEmpty())
+    {
+        failed = true;
+        UTF8FILE_LOG(L"UTF8File: initStream(), filePath is empty");
+        return NewFile::Failed;
+    }
+    checkParentDir();
+    const int result = Platform::createFileWhole(filePath.getUtf8Path(), "\xEF\xBB\xBF" + Utf8Conversion::toUtf8(text));
+    if (result == 0)
+        return NewFile::Written;
+    if (result == EEXIST)
+        return NewFile::AlreadyThere;
+    error = result;
+    failed = true;
+    UTF8FILE_LOG(L"UTF8File: Could not open file: " << filePath.getPath());
+    return NewFile::Failed;
 }
 
 bool UTF8File::readLine(std::wstring& line)

@@ -32,6 +32,14 @@ public:
     // the write failed).
     bool write(const std::wstring& text, bool flush);
 
+    // What writeNew did.
+    enum class NewFile { Written, AlreadyThere, Failed };
+    // Writes the byte-order mark and text as a new file in one piece, only
+    // when no file of that name exists: another process starting at the same
+    // moment either finds the name free or finds a whole file there, never a
+    // mixture. For the first-run settings files. The file is used up after it.
+    NewFile writeNew(const std::wstring& text);
+
     // Reads the next line (line end removed) into line. Returns true when
     // there are no more lines: at the end of the file, or when the read failed.
     bool readLine(std::wstring& line);
@@ -55,7 +63,7 @@ public:
     static constexpr size_t maxLineBytes = lineBufferSize - 1;
 
 private:
-    enum class Mode { Closed, Reading, Writing };
+    enum class Mode { Closed, Reading, Writing, WrittenWhole };
     bool open(Mode mode);
     void checkParentDir();
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -21,20 +22,15 @@ std::string nameOf(const std::string& entry)
     return entry.substr(0, entry.find('='));
 }
 
-// A file for one of the child's output streams, removed with the object.
-struct OutputFile
+// A new empty file for one of the child's output streams.
+std::string newOutputFile()
 {
-    std::string path;
-    OutputFile()
-    {
-        char pattern[] = "/tmp/kelvara-game-output-XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd >= 0)
-            close(fd);
-        path = pattern;
-    }
-    ~OutputFile() { std::remove(path.c_str()); }
-};
+    char pattern[] = "/tmp/kelvara-game-output-XXXXXX";
+    int fd = mkstemp(pattern);
+    if (fd >= 0)
+        close(fd);
+    return pattern;
+}
 }
 
 std::string GameProcess::binary()
@@ -51,9 +47,13 @@ std::string GameProcess::binary()
 GameRun GameProcess::run(const std::vector<std::string>& args, const std::vector<std::string>& set,
                          const std::vector<std::string>& unset, int seconds)
 {
-    GameRun result;
-    const std::string game = binary();
+    GameChild child(args, set, unset);
+    return child.finish(seconds);
+}
 
+GameChild::GameChild(const std::vector<std::string>& args, const std::vector<std::string>& set,
+                     const std::vector<std::string>& unset, const std::string& program)
+{
     std::vector<std::string> env;
     bool asanOptionsSet = false;
     for (const std::string& s : set)
@@ -78,25 +78,47 @@ GameRun GameProcess::run(const std::vector<std::string>& args, const std::vector
         envp.push_back(&e[0]);
     envp.push_back(nullptr);
 
-    std::vector<std::string> words{game};
+    std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
-    OutputFile out, err;
+    outPath = newOutputFile();
+    errPath = newOutputFile();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.path.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.path.c_str(), O_WRONLY | O_TRUNC, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
+}
 
+GameChild::~GameChild()
+{
+    if (pid > 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+}
+
+void GameChild::terminate()
+{
+    if (pid > 0)
+        kill(pid, SIGTERM);
+}
+
+GameRun GameChild::finish(int seconds)
+{
+    GameRun result;
+    if (pid <= 0)
+        return result;
     int status = 0;
     bool ended = false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -121,7 +143,8 @@ GameRun GameProcess::run(const std::vector<std::string>& args, const std::vector
     {
         result.signal = WTERMSIG(status);
     }
-    result.out = FileBytes::read(out.path);
-    result.err = FileBytes::read(err.path);
+    pid = 0;
+    result.out = FileBytes::read(outPath);
+    result.err = FileBytes::read(errPath);
     return result;
 }

@@ -2,6 +2,8 @@
 // The game itself (build/kelvara-series, beside the test folder), run as a
 // player starts it: its exit status and what it printed, with a time limit.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -26,3 +28,26 @@ std::string binary();
 GameRun run(const std::vector<std::string>& args, const std::vector<std::string>& set = {},
             const std::vector<std::string>& unset = {}, int seconds = 30);
 }
+
+// One start of the game, begun at once and waited for later, so that several
+// can run side by side; the environment as for GameProcess::run. A child still
+// running when the object goes is killed.
+class GameChild
+{
+public:
+    GameChild(const std::vector<std::string>& args, const std::vector<std::string>& set = {},
+              const std::vector<std::string>& unset = {}, const std::string& program = GameProcess::binary());
+    ~GameChild();
+    GameChild(const GameChild&) = delete;
+    GameChild& operator=(const GameChild&) = delete;
+
+    bool started() const { return pid > 0; }
+    // Asks it to stop as a desktop would (SIGTERM).
+    void terminate();
+    // Waits up to seconds for it to end; killed at the limit. What it printed.
+    GameRun finish(int seconds);
+
+private:
+    pid_t pid = 0;
+    std::string outPath, errPath;
+};

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -279,4 +282,23 @@ TEST(FindFontFile, TtfBeforeOtfSystemFoldersBeforeTheProgramsFolder)
     EXPECT_EQ(findFontFile(L"Face", system, program).getPath(), systemB.getPath() + L"/Face.ttf");
     touch(systemA.getChild(L"Face.ttf"));
     EXPECT_EQ(findFontFile(L"Face", system, program).getPath(), systemA.getPath() + L"/Face.ttf");
+}
+
+TEST(FindFontFile, OnlyARegularFileIsAFont)
+{
+    TempHome home;
+    FilePath root(Utf8Conversion::toWide(home.path()));
+    FilePath system = root.getChild(L"sys"), program = root.getChild(L"bin");
+    for (const FilePath& f : {system, program, program.getChild(L"fonts")})
+        ASSERT_TRUE(f.createDirectory());
+    // Under the names that come first: a FIFO (opening it would block), a
+    // folder, and a link to a FIFO; the real file comes last in the order.
+    ASSERT_EQ(mkfifo(system.getChild(L"Face.ttf").getUtf8Path().c_str(), 0644), 0);
+    ASSERT_TRUE(program.getChild(L"fonts").getChild(L"Face.ttf").createDirectory());
+    ASSERT_EQ(symlink(system.getChild(L"Face.ttf").getUtf8Path().c_str(),
+                      system.getChild(L"Face.otf").getUtf8Path().c_str()),
+              0);
+    std::ofstream(program.getChild(L"fonts").getChild(L"Face.otf").getUtf8Path()) << "x";
+    EXPECT_EQ(findFontFile(L"Face", {system}, program).getPath(), program.getPath() + L"/fonts/Face.otf");
+    EXPECT_EQ(fontSearchFolders({system}, program).back().getPath(), program.getPath() + L"/fonts");
 }

@@ -1,6 +1,10 @@
 // UTF-8 text files: byte-order mark, line-by-line reading, parent folders.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -147,6 +151,49 @@ TEST_F(UTF8FileTest, AFileIsReadOrWrittenNeverBoth)
     EXPECT_FALSE(f.readLine(line));
     f.write(L"lost", true); // the file is open for reading: nothing is written
     EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBFkeep\n");
+}
+
+// The first-run settings files: a new file appears whole, in its folder and
+// nowhere else; whatever already has the name is never written or opened.
+TEST_F(UTF8FileTest, AWholeNewFileIsWrittenOnlyWhereTheNameIsFree)
+{
+    const FilePath folder = file(L"settings");
+    const FilePath path = folder.getChild(L"config.txt");
+    {
+        UTF8File f(path);
+        EXPECT_EQ(f.writeNew(L"-w 800\n-win 1\n"), UTF8File::NewFile::Written);
+        EXPECT_FALSE(f.write(L"more", true)); // used up: nothing is added
+    }
+    EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF" "-w 800\n-win 1\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.getUtf8Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"config.txt"}); // no temporary file left
+
+    const std::string fifo = file(L"fifo.txt").getUtf8Path();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string dangling = file(L"link.txt").getUtf8Path();
+    ASSERT_EQ(symlink((home.path() + "/nowhere.txt").c_str(), dangling.c_str()), 0);
+    struct Taken
+    {
+        const wchar_t* name;
+        const char* what;
+    } taken[] = {{L"settings/config.txt", "a file"}, {L"fifo.txt", "a FIFO"}, {L"link.txt", "a dangling link"}};
+    for (const Taken& t : taken)
+    {
+        SCOPED_TRACE(t.what);
+        UTF8File f(file(t.name));
+        EXPECT_EQ(f.writeNew(L"-w 1\n"), UTF8File::NewFile::AlreadyThere);
+    }
+    EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF" "-w 800\n-win 1\n");
+    struct stat st;
+    EXPECT_EQ(::stat((home.path() + "/nowhere.txt").c_str(), &st), -1); // nothing written through the link
+
+    LogCapture log;
+    UTF8File f(FilePath(L"/proc/kelvara-no-such-folder/config.txt"));
+    EXPECT_EQ(f.writeNew(L"-w 1\n"), UTF8File::NewFile::Failed);
+    EXPECT_TRUE(f.hasFailed());
+    EXPECT_TRUE(log.contains(L"UTF8File: Could not open file: /proc/kelvara-no-such-folder/config.txt"));
 }
 
 TEST_F(UTF8FileTest, ConversionsAndPathWarnings)
