@@ -93,9 +93,13 @@ void GLImmediateDrawer::init(int windowWidth, int windowHeight, const AppSetting
     viewport[3] = fit.viewportHeight;
 
     // Without the EXT entry points there is no frame buffer and no
-    // "-frame-buffer-image-": drawing stays on the window.
+    // "-frame-buffer-image-": drawing stays on the window, and the log says
+    // so, as a screen drawn that way looks different.
     if (caps.frameBuffer)
         makeFrameBuffer();
+    else
+        ZLOG(prefix << L"No frame buffer support (EXT_framebuffer_object missing); drawing meant for the frame "
+                       L"buffer goes to the window.");
 
     setProjection(areaSize.x, areaSize.y);
     glLoadIdentity();

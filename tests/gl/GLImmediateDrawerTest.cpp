@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ protected:
         caps.shaders = false;
         caps.blendEquation = false;
         drawer.setCapabilities(caps);
+        initLog.reset(new LogCapture);
     }
+    std::unique_ptr<LogCapture> initLog; // what init said
 };
 }
 
@@ -383,4 +386,12 @@ TEST_F(GLImmediateDrawerWithout, FrameBuffersMultitextureAndShaders)
     drawer.setBlendMode(1);  // no glBlendEquation to call
     drawer.drawImage(L"blue", TwoFloats(150, 100), TwoFloats(1, 1), white, 1.0f);
     expectColour(158, 108, 0, 0, 255);
+}
+
+TEST_F(GLImmediateDrawerWithout, FrameBuffersIsSaidOnceInTheLogAtInit)
+{
+    EXPECT_EQ(initLog->count(L"GLImmediateDrawer: No frame buffer support (EXT_framebuffer_object missing); drawing "
+                             L"meant for the frame buffer goes to the window."),
+              1);
+    EXPECT_FALSE(initLog->contains(L"GLImmediateDrawer: Frame buffer initialised."));
 }
