@@ -1,13 +1,17 @@
 // A whole 7-game series played headless through the game's own registrations:
 // title screen, selector, the series menu, before each game the points and
 // the instructions screen, the game itself, and at the end the final points,
-// the winners and the title screen again. Games that are built play for real
-// (run on a fast clock, then left through their pause or end); the names of
-// those not built yet are stand-ins that give their winners a point and
-// return at their first update.
+// the winners and the title screen again. Every game plays for real. Three
+// are won on scripted input by the player the script picks, the Ball match
+// runs out on a fast clock in a draw, and the others run on the fast clock
+// and are then left from their pause, which gives no points. Random's counter
+// is fixed, so the series' order and the worlds (the race's anchors) are the
+// same in every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,19 +20,35 @@
 #include "Zolkit/AppSettings.h"
 #include "Zolkit/CmdLineParams.h"
 #include "src/KelvaraGlobalData.h"
+#include "src/games/fight/KelvaraFightState.h"
+#include "src/games/race/KelvaraRaceState.h"
+#include "src/games/sumo/KelvaraSumoState.h"
 #include "src/shell/GameCatalogue.h"
 #include "src/shell/MetaSeriesState.h"
 #include "support/MatchDriver.h"
 #include "support/RecordingDrawer.h"
-#include "support/RecordingGameState.h"
+#include "support/ScopedRandomCounter.h"
 
 namespace
 {
-// Winners (0-based players) of each stand-in game.
-const std::map<std::wstring, std::vector<int>> standInWinners = {
-    {L"KelvaraFight", {0}},   {L"KelvaraBall", {1}},      {L"KelvaraRace", {0}},  {L"KelvaraSumo", {1}},
-    {L"KelvaraCollect", {0, 1}}, {L"KelvaraScramble", {0}}, {L"KelvaraSwarm", {1}},
+using Points = std::array<int, 2>;
+
+// What each game of the run gives players 1 and 2: the scripted winners and
+// the Ball match's draw (a point for each); a game left from its pause gives
+// nothing.
+const std::map<std::wstring, Points> pointsOfTheRun = {
+    {L"KelvaraSumo", {0, 1}},  {L"KelvaraRace", {1, 0}},     {L"KelvaraFight", {1, 0}}, {L"KelvaraBall", {1, 1}},
+    {L"KelvaraCollect", {0, 0}}, {L"KelvaraScramble", {0, 0}}, {L"KelvaraSwarm", {0, 0}},
 };
+
+// The stick of a player pointed at a target at full length.
+TwoFloats towards(const TwoFloats& from, const TwoFloats& to)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    return length > 0.0f ? TwoFloats(dx / length, dy / length) : TwoFloats(0.0f, 0.0f);
+}
 
 class SeriesPlayThrough : public ::testing::Test
 {
@@ -38,24 +58,6 @@ protected:
         std::vector<std::wstring> noArguments;
         CmdLineParams params(noArguments);
         settings.setUpApp(params, &driver.app, nullptr);
-        for (const std::wstring& game : MetaSeriesState::seriesNames())
-        {
-            const std::wstring state = game + L"State";
-            if (driver.app.states.findCreator(state))
-                continue; // built: the real game plays
-            auto creator = std::make_unique<RecordingStateCreator>(state);
-            KelvaraGlobalData* shared = driver.data.get();
-            const std::vector<int> winners = standInWinners.at(game);
-            creator->hook = [shared, winners](RecordingGameState& s, const std::string& handler) {
-                if (handler != "update")
-                    return;
-                for (int w : winners)
-                    shared->playerScores[w] += 1;
-                s.changeState(shared->returnState, L"");
-            };
-            driver.app.registerGameStateCreator(state, creator.get(), false);
-            standIns.push_back(std::move(creator));
-        }
     }
 
     std::wstring name() const { return driver.current() ? driver.current()->getName() : L""; }
@@ -83,9 +85,87 @@ protected:
     }
     MetaSeriesState* series() const { return dynamic_cast<MetaSeriesState*>(driver.current()); }
 
+    // Plays the running game to a win on scripted input, 16 ms an update,
+    // and checks that the chosen player won and sees "winner!". Returns false
+    // for a game without a script.
+    bool playToAWin(const std::wstring& game)
+    {
+        GameState& state = *driver.current();
+        if (game == L"KelvaraSumoState")
+        {
+            // Player 1 walks out of the ring every round, so player 2 is the
+            // last one in three times.
+            auto& sumo = dynamic_cast<KelvaraSumoState&>(state);
+            driver.runUntil(sumo, [&] { return sumo.isOver(); }, 2000,
+                            [&](int) { driver.stick(sumo, 1, 1.0f, 0.0f); });
+            EXPECT_EQ(sumo.getWinnerIndex(), 1) << "Sumo: player 2 is the last in the ring";
+        }
+        else if (game == L"KelvaraRaceState")
+        {
+            // Player 1 runs to the right on its stick alone; player 2 stays at
+            // the start.
+            auto& race = dynamic_cast<KelvaraRaceState&>(state);
+            driver.runUntil(race, [&] { return !race.getBannerText().empty(); }, 8000,
+                            [&](int) { driver.stick(race, 1, 1.0f, 0.0f); });
+            EXPECT_GT(race.getPlayers()[0]->position.x, KelvaraRaceState::finishLine) << "Race: player 1 is over the line";
+        }
+        else if (game == L"KelvaraFightState")
+        {
+            // Player 2 walks into the ball until its three lives are gone.
+            auto& fight = dynamic_cast<KelvaraFightState&>(state);
+            driver.runUntil(fight, [&] { return fight.isOver(); }, 2000, [&](int) {
+                const TwoFloats stick =
+                    towards(fight.getPlayers()[1]->position, fight.getBalls()[0]->position);
+                driver.stick(fight, 2, stick.x, stick.y);
+            });
+            EXPECT_TRUE(fight.getPlayers()[0]->hasLives()) << "Fight: player 1 is the last standing";
+            EXPECT_FALSE(fight.getPlayers()[1]->hasLives());
+        }
+        else
+            return false;
+        drawn();
+        EXPECT_TRUE(drawer.drewText(L"winner!")) << "the game shows its winner";
+        return true;
+    }
+
+    // The points screen as the players see it: each player's points as a
+    // number and, for a player with points, a black bar of its share of the
+    // seven games, 400 units for all of them, standing 112 above the bottom
+    // with the number just above it.
+    void expectPointsShown(const Points& points, float leftEdge, float spacing)
+    {
+        std::vector<DrawerCall> rects = drawer.callsTo("fillRect"); // the white background first
+        std::vector<DrawerCall> numbers;
+        for (const DrawerCall& call : drawer.callsTo("drawTextDirect"))
+            if (call.names[0] != L"next game:")
+                numbers.push_back(call);
+        ASSERT_EQ(numbers.size(), 2u);
+        size_t bar = 1;
+        for (int p = 0; p < 2; ++p)
+        {
+            SCOPED_TRACE(::testing::Message() << "player " << p + 1);
+            const float x = leftEdge + static_cast<float>(p) * spacing;
+            const float height = static_cast<float>(points[p]) * 400.0f / 7.0f;
+            EXPECT_EQ(numbers[p].names[0], std::to_wstring(points[p]));
+            EXPECT_FLOAT_EQ(numbers[p].positions[0].x, x);
+            EXPECT_FLOAT_EQ(numbers[p].positions[0].y, 720.0f - 112.0f - height - 8.0f);
+            if (points[p] == 0)
+                continue;
+            ASSERT_LT(bar, rects.size()) << "a bar for the points";
+            EXPECT_FLOAT_EQ(rects[bar].positions[0].x, x);
+            EXPECT_FLOAT_EQ(rects[bar].positions[0].y, 720.0f - 112.0f - height);
+            EXPECT_FLOAT_EQ(rects[bar].positions[1].x, 64.0f);
+            EXPECT_FLOAT_EQ(rects[bar].positions[1].y, height);
+            EXPECT_EQ(rects[bar].colours[0], (ColourRGB{{0.0f, 0.0f, 0.0f}}));
+            ++bar;
+        }
+        EXPECT_EQ(rects.size(), bar) << "no bar for a player without points";
+    }
+
+    // Set before anything draws from Random: the series' order and the worlds.
+    ScopedRandomCounter randomCounter{4242};
     MatchDriver driver{2};
     AppSettings settings;
-    std::vector<std::unique_ptr<RecordingStateCreator>> standIns;
     RecordingDrawer drawer;
 };
 }
@@ -109,7 +189,10 @@ TEST_F(SeriesPlayThrough, SevenGamesFromTheSelectorToTheWinnersAndBackToTheTitle
     const std::vector<std::wstring> order = data.seriesGames;
     ASSERT_EQ(order.size(), 7u);
 
+    const float spacing = (1280.0f - 538.0f - 128.0f) / 3.0f;
+    Points expected = {0, 0}; // the points the players should see so far
     std::vector<std::wstring> played;
+    int won = 0;
     for (size_t g = 0; g < order.size(); ++g)
     {
         SCOPED_TRACE(::testing::Message() << "game " << g + 1);
@@ -122,8 +205,9 @@ TEST_F(SeriesPlayThrough, SevenGamesFromTheSelectorToTheWinnersAndBackToTheTitle
         ASSERT_GE(drawer.callsTo("drawImage").size(), 1u);
         EXPECT_EQ(drawer.callsTo("drawImage")[0].names[0], GameCatalogue::find(game).titleShot);
         std::vector<std::wstring> texts = drawer.texts();
-        EXPECT_EQ(texts, (std::vector<std::wstring>{L"next game:", std::to_wstring(data.playerScores[0]),
-                                                    std::to_wstring(data.playerScores[1])}));
+        EXPECT_EQ(texts, (std::vector<std::wstring>{L"next game:", std::to_wstring(expected[0]),
+                                                    std::to_wstring(expected[1])}));
+        expectPointsShown(expected, 538.0f, spacing);
 
         // Both players hold a trigger: the instructions of the next game.
         press(L"P1Attract");
@@ -147,25 +231,22 @@ TEST_F(SeriesPlayThrough, SevenGamesFromTheSelectorToTheWinnersAndBackToTheTitle
         release(L"P1Attract");
         release(L"P2Attract");
 
-        // The game: a stand-in returns at once with its points; a real game
-        // runs on a fast clock and is then left (finished or from its pause).
-        const int before[2] = {data.playerScores[0], data.playerScores[1]};
-        const bool standIn = dynamic_cast<RecordingGameState*>(driver.current()) != nullptr;
-        for (int i = 0; i < 200 && name() == game; ++i)
-            step(1000);
+        // The game: played to a win on a script, or run on a fast clock and
+        // then left (finished or from its pause).
+        if (playToAWin(game))
+            ++won;
+        else
+            for (int i = 0; i < 200 && name() == game; ++i)
+                step(1000);
         if (name() == game)
             press(L"Escape");
         if (name() == game)
             press(L"Action");
         ASSERT_EQ(name(), L"MetaSeriesState") << "back from the game";
-        if (standIn)
-            for (int p = 0; p < 2; ++p)
-            {
-                const std::vector<int>& w = standInWinners.at(order[g]);
-                const int won = std::count(w.begin(), w.end(), p) ? 1 : 0;
-                EXPECT_EQ(data.playerScores[p], before[p] + won) << "player " << p + 1;
-            }
+        for (int p = 0; p < 2; ++p)
+            expected[p] += pointsOfTheRun.at(order[g])[p];
     }
+    EXPECT_EQ(won, 3) << "Sumo, Race and Fight were won on purpose";
 
     // Every game once; the series is over.
     ASSERT_EQ(name(), L"MetaSeriesState");
@@ -180,28 +261,26 @@ TEST_F(SeriesPlayThrough, SevenGamesFromTheSelectorToTheWinnersAndBackToTheTitle
     std::sort(seven.begin(), seven.end());
     EXPECT_EQ(sortedPlayed, seven);
 
-    // The winners are the players with the most points.
-    const int p1 = data.playerScores[0];
-    const int p2 = data.playerScores[1];
-    std::vector<int> expected;
-    if (p1 >= p2)
-        expected.push_back(0);
-    if (p2 >= p1)
-        expected.push_back(1);
-    EXPECT_EQ(end->getWinners(), expected) << p1 << " : " << p2;
+    // Player 1 won Race and Fight, player 2 Sumo, and the Ball draw gave
+    // each a point: 3 to 2, player 1 alone wins the series.
+    EXPECT_EQ(data.playerScores[0], 3);
+    EXPECT_EQ(data.playerScores[1], 2);
+    EXPECT_EQ(end->getWinners(), std::vector<int>{0});
 
     // The final points stand alone for 120 updates, then the win note and the winners.
     const int notes = driver.music->count("playWinNote");
     for (int i = 0; i < 119; ++i)
         step();
     drawn();
-    EXPECT_EQ(drawer.texts(), (std::vector<std::wstring>{std::to_wstring(p1), std::to_wstring(p2)}));
+    EXPECT_EQ(drawer.texts(), (std::vector<std::wstring>{L"3", L"2"}));
+    expectPointsShown({3, 2}, 128.0f, (1280.0f - 256.0f) / 3.0f);
     EXPECT_EQ(driver.music->count("playWinNote"), notes);
     step();
     EXPECT_EQ(driver.music->count("playWinNote"), notes + 1);
     drawn();
-    EXPECT_EQ(drawer.texts(),
-              (std::vector<std::wstring>{expected.size() == 1 ? L"winner!" : L"disappointing draw!"}));
+    EXPECT_EQ(drawer.texts(), (std::vector<std::wstring>{L"winner!"}));
+    EXPECT_EQ(drawer.imagesDrawn(L"Player1"), 1) << "the winner stands alone";
+    EXPECT_EQ(drawer.imagesDrawn(L"Player2"), 0);
 
     // Any button: the title screen, showing the two players chosen before.
     press(L"Action");
