@@ -192,6 +192,51 @@ TEST_F(SwarmGame, WhenTheLastTotemsFallTogetherTheRoundIsReplayed)
     EXPECT_EQ(state->getStartPause(), 0);
 }
 
+TEST_F(SwarmGame, ATouchedTotemShowsItsLossAndSetsTheBallBackOnItsEdge)
+{
+    struct Case
+    {
+        const char* side;
+        float dx, dy; // where the ball starts, off the totem's centre
+        TwoFloats edge;
+    };
+    for (const Case& k : {Case{"below", 0.0f, 60.0f, {128.0f, 180.0f}}, Case{"right", 60.0f, 0.0f, {180.0f, 128.0f}}})
+    {
+        SCOPED_TRACE(k.side);
+        makeGame(2);
+        startRound();
+        aim(0, 0, k.dx, k.dy, 10.0f);
+        const KelvaraSwarm::Ball& ball = *state->getBalls()[0];
+        float health = 1.0f;
+        float speed = 10.0f;
+        for (int n = 1; n <= 10; ++n)
+        {
+            // The ball glides on into the totem every update and is put back
+            // on its edge, 52 from the centre, its speed (damped, as nobody
+            // pulls) kept.
+            driver->step(*state);
+            health -= 0.005f;
+            speed *= 0.95f;
+            ASSERT_EQ(ball.position, k.edge) << n;
+            EXPECT_EQ(ball.velocity, TwoFloats(-speed * (k.dx / 60.0f), -speed * (k.dy / 60.0f))) << n;
+            EXPECT_EQ(state->getTotems()[0]->health, health) << n;
+
+            // Drawn there, its trail ending at the ball; the health bar under
+            // the totem shorter by a touch's share.
+            RecordingDrawer drawer;
+            state->draw(borrow(drawer), 0.0f);
+            auto trails = drawer.callsTo("drawConnectedLines");
+            ASSERT_EQ(trails.size(), 19u);
+            EXPECT_EQ(trails[0].positions.back(), k.edge) << n;
+            auto bars = drawer.callsTo("fillRect");
+            ASSERT_EQ(bars.size(), 1u + 2u);
+            EXPECT_EQ(bars[1].positions[0], TwoFloats(128.0f - 40.0f, 128.0f + 48.0f));
+            EXPECT_EQ(bars[1].positions[1], TwoFloats(health * 80.0f, 16.0f)) << n;
+            EXPECT_EQ(bars[2].positions[1], TwoFloats(80.0f, 16.0f)) << n; // untouched
+        }
+    }
+}
+
 TEST_F(SwarmGame, ADeadPlayerMovesNoBallAndIsNotDrawn)
 {
     makeGame(3);
