@@ -527,10 +527,7 @@ TEST_F(SwarmGame, BallsStayTwelveUnitsInsideTheField)
         // Its sprite just touches the edge of the screen.
         RecordingDrawer drawer;
         state->draw(borrow(drawer), 0.0f);
-        std::vector<TwoFloats> drawn;
-        for (const auto& c : drawer.callsTo("drawImage"))
-            if (c.names[0] == L"BallSmall")
-                drawn.push_back(c.positions[0]);
+        std::vector<TwoFloats> drawn = drawer.imagePositions(L"BallSmall");
         ASSERT_EQ(drawn.size(), 19u);
         EXPECT_EQ(drawn[18], TwoFloats(k.held.x - 12.0f, k.held.y - 12.0f));
     }
