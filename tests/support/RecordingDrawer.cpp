@@ -50,6 +50,15 @@ int RecordingDrawer::imagesDrawn(const std::wstring& name) const
     });
 }
 
+std::vector<TwoFloats> RecordingDrawer::imagePositions(const std::wstring& name) const
+{
+    std::vector<TwoFloats> positions;
+    for (const DrawerCall& c : calls)
+        if (c.slot == "drawImage" && !c.names.empty() && c.names[0] == name)
+            positions.push_back(c.positions[0]);
+    return positions;
+}
+
 bool RecordingDrawer::drewText(const std::wstring& text) const
 {
     std::vector<std::wstring> all = texts();

@@ -54,6 +54,8 @@ public:
     bool drewText(const std::wstring& text) const;
     // How many drawImage calls drew this image or sprite.
     int imagesDrawn(const std::wstring& name) const;
+    // Where each drawImage call of this image or sprite put it, in order.
+    std::vector<TwoFloats> imagePositions(const std::wstring& name) const;
     void clearCalls() { calls.clear(); }
 
     void setWindowSize(const TwoFloats& size) { windowSize = size; }

@@ -216,10 +216,7 @@ TEST_F(CollectGame, BinningAllNineteenEndsTheRoundAtOnce)
     // rows of five growing upwards from player 2's corner.
     RecordingDrawer drawer;
     state->draw(borrow(drawer), 0.0f);
-    std::vector<TwoFloats> icons;
-    for (const auto& d : drawer.callsTo("drawImage"))
-        if (d.names[0] == L"BallSmall")
-            icons.push_back(d.positions[0]);
+    std::vector<TwoFloats> icons = drawer.imagePositions(L"BallSmall");
     ASSERT_EQ(icons.size(), 19u + 19u);
     EXPECT_EQ(icons[0], TwoFloats(1280.0f - 198.0f + 12.0f, 228.0f));
     EXPECT_EQ(icons[4], TwoFloats(1280.0f - 198.0f + 12.0f + 128.0f, 228.0f));

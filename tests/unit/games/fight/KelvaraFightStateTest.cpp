@@ -89,6 +89,9 @@ protected:
         ball().reset(TwoFloats(640.0f, 710.0f));
     }
 
+    // A hit bursts into particles drawn from Random: every test starts from
+    // the same counter, so that each run sees the same world.
+    ScopedRandomCounter counter{3100};
     std::unique_ptr<MatchDriver> driver;
     std::unique_ptr<KelvaraFightState> state;
 };

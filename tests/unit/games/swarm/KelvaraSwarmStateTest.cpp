@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "src/games/swarm/KelvaraSwarmState.h"
 #include "support/MatchDriver.h"
@@ -66,6 +67,9 @@ protected:
         ball.velocity = -speed * TwoFloats(dx, dy).normalised();
     }
 
+    // The bursts of a falling totem are drawn from Random: every test starts
+    // from the same counter, so that each run sees the same world.
+    ScopedRandomCounter counter{2600};
     std::unique_ptr<MatchDriver> driver;
     std::unique_ptr<KelvaraSwarmState> state;
 };
@@ -186,6 +190,51 @@ TEST_F(SwarmGame, WhenTheLastTotemsFallTogetherTheRoundIsReplayed)
     startRound();
     driver->step(*state);
     EXPECT_EQ(state->getStartPause(), 0);
+}
+
+TEST_F(SwarmGame, ATouchedTotemShowsItsLossAndSetsTheBallBackOnItsEdge)
+{
+    struct Case
+    {
+        const char* side;
+        float dx, dy; // where the ball starts, off the totem's centre
+        TwoFloats edge;
+    };
+    for (const Case& k : {Case{"below", 0.0f, 60.0f, {128.0f, 180.0f}}, Case{"right", 60.0f, 0.0f, {180.0f, 128.0f}}})
+    {
+        SCOPED_TRACE(k.side);
+        makeGame(2);
+        startRound();
+        aim(0, 0, k.dx, k.dy, 10.0f);
+        const KelvaraSwarm::Ball& ball = *state->getBalls()[0];
+        float health = 1.0f;
+        float speed = 10.0f;
+        for (int n = 1; n <= 10; ++n)
+        {
+            // The ball glides on into the totem every update and is put back
+            // on its edge, 52 from the centre, its speed (damped, as nobody
+            // pulls) kept.
+            driver->step(*state);
+            health -= 0.005f;
+            speed *= 0.95f;
+            ASSERT_EQ(ball.position, k.edge) << n;
+            EXPECT_EQ(ball.velocity, TwoFloats(-speed * (k.dx / 60.0f), -speed * (k.dy / 60.0f))) << n;
+            EXPECT_EQ(state->getTotems()[0]->health, health) << n;
+
+            // Drawn there, its trail ending at the ball; the health bar under
+            // the totem shorter by a touch's share.
+            RecordingDrawer drawer;
+            state->draw(borrow(drawer), 0.0f);
+            auto trails = drawer.callsTo("drawConnectedLines");
+            ASSERT_EQ(trails.size(), 19u);
+            EXPECT_EQ(trails[0].positions.back(), k.edge) << n;
+            auto bars = drawer.callsTo("fillRect");
+            ASSERT_EQ(bars.size(), 1u + 2u);
+            EXPECT_EQ(bars[1].positions[0], TwoFloats(128.0f - 40.0f, 128.0f + 48.0f));
+            EXPECT_EQ(bars[1].positions[1], TwoFloats(health * 80.0f, 16.0f)) << n;
+            EXPECT_EQ(bars[2].positions[1], TwoFloats(80.0f, 16.0f)) << n; // untouched
+        }
+    }
 }
 
 TEST_F(SwarmGame, ADeadPlayerMovesNoBallAndIsNotDrawn)
@@ -380,6 +429,229 @@ TEST_F(SwarmGame, ScriptedMatchToItsBanner)
     EXPECT_EQ(winner.attract, 0.5f);
     driver->press(*state, L"Escape");
     EXPECT_EQ(driver->app.lastChange(), L"TitleScreen");
+}
+
+TEST_F(SwarmGame, APiecesPadLevelRisesAsItPullsNearTheBalls)
+{
+    makeGame(2);
+    startRound();
+    driver->step(*state); // the round runs: the triggers reach the pieces
+    const TwoFloats piece(400.0f, 400.0f);
+    struct Case
+    {
+        const char* what;
+        float attract, repel;             // trigger values: -1 released, 1 fully pulled
+        std::vector<TwoFloats> nearBalls; // offsets from the piece
+        float level;                      // 1 - mean distance of the balls within 384 / 384
+    };
+    const Case cases[] = {
+        {"pulling, a ball 96 away", 1.0f, -1.0f, {{0.0f, 96.0f}}, 0.75f},
+        {"pulling, balls 96 and 192 away", 1.0f, -1.0f, {{0.0f, 96.0f}, {-192.0f, 0.0f}}, 0.625f},
+        {"pulling, balls 100 and 300 away", 1.0f, -1.0f, {{60.0f, 80.0f}, {0.0f, -300.0f}}, 23.0f / 48.0f},
+        {"a ball 384 away is not heard", 1.0f, -1.0f, {{0.0f, 96.0f}, {384.0f, 0.0f}}, 0.75f},
+        {"pushing swells the pad as well", -1.0f, 1.0f, {{0.0f, 96.0f}, {-192.0f, 0.0f}}, 0.625f},
+        {"a half-pulled trigger gives the same level", 0.0f, -1.0f, {{0.0f, 96.0f}}, 0.75f},
+        {"both triggers full: no net pull, silent", 1.0f, 1.0f, {{0.0f, 96.0f}}, 0.0f},
+        {"no ball closer than 384, silent", 1.0f, -1.0f, {{384.0f, 0.0f}, {0.0f, -384.0f}}, 0.0f},
+    };
+    auto& p1 = *state->getPlayers()[0];
+    const auto& balls = state->getBalls();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        p1.position = piece;
+        driver->triggers(*state, 1, k.attract, k.repel);
+        // The balls named sit round the piece; the rest rest far off, at
+        // least 500 from it and clear of the totems.
+        for (size_t i = 0; i < balls.size(); ++i)
+        {
+            float col = static_cast<float>(i % 5);
+            float row = static_cast<float>(i / 5);
+            balls[i]->position = i < k.nearBalls.size() ? piece + k.nearBalls[i]
+                                                         : TwoFloats(900.0f + 40.0f * col, 420.0f + 40.0f * row);
+            balls[i]->velocity = TwoFloats(0.0f, 0.0f);
+        }
+        driver->music->clear();
+        driver->step(*state);
+        EXPECT_FLOAT_EQ(driver->music->lastPadLevel(0), k.level);
+        EXPECT_EQ(driver->music->lastPadLevel(1), 0.0f); // player 2 holds no trigger
+        EXPECT_EQ(p1.position, piece);
+
+        // The same update, the first ball felt the piece: drawn in (or pushed
+        // off) by offset x net pull x 0.006, when it lies within 384.
+        float pull = (k.attract * 0.5f + 0.5f) - (k.repel * 0.5f + 0.5f);
+        TwoFloats off = k.nearBalls[0];
+        bool within = std::sqrt(off.x * off.x + off.y * off.y) < 384.0f;
+        TwoFloats expected(0.0f, 0.0f);
+        if (within)
+            expected = TwoFloats(-off.x * pull * 0.006f, -off.y * pull * 0.006f);
+        EXPECT_EQ(balls[0]->velocity, expected);
+    }
+}
+
+TEST_F(SwarmGame, BallsStayTwelveUnitsInsideTheField)
+{
+    struct Case
+    {
+        const char* wall;
+        TwoFloats from, velocity;
+        TwoFloats held; // where the ball comes to stand: 12 inside, the ball's radius
+    };
+    const Case cases[] = {
+        {"left", {20.0f, 360.0f}, {-10.0f, 0.0f}, {12.0f, 360.0f}},
+        {"right", {1260.0f, 360.0f}, {10.0f, 0.0f}, {1268.0f, 360.0f}},
+        {"top", {640.0f, 20.0f}, {0.0f, -10.0f}, {640.0f, 12.0f}},
+        {"bottom", {640.0f, 700.0f}, {0.0f, 10.0f}, {640.0f, 708.0f}},
+        {"bottom left corner", {20.0f, 700.0f}, {-10.0f, 10.0f}, {12.0f, 708.0f}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.wall);
+        makeGame(2); // no totem in the bottom corners
+        startRound();
+        driver->step(*state);
+        // An outer ball of the swarm glides at the wall; nobody pulls.
+        KelvaraSwarm::Ball& ball = *state->getBalls()[18];
+        ball.position = k.from;
+        ball.velocity = k.velocity;
+        TwoFloats speed = k.velocity;
+        for (int n = 1; n <= 5; ++n)
+        {
+            driver->step(*state);
+            speed = TwoFloats(speed.x * 0.95f, speed.y * 0.95f);
+            // The wall holds the ball but leaves its (damped) speed alone: it
+            // keeps pressing and stays put.
+            EXPECT_EQ(ball.position, k.held) << n;
+            EXPECT_EQ(ball.velocity, speed) << n;
+        }
+        // Its sprite just touches the edge of the screen.
+        RecordingDrawer drawer;
+        state->draw(borrow(drawer), 0.0f);
+        std::vector<TwoFloats> drawn = drawer.imagePositions(L"BallSmall");
+        ASSERT_EQ(drawn.size(), 19u);
+        EXPECT_EQ(drawn[18], TwoFloats(k.held.x - 12.0f, k.held.y - 12.0f));
+    }
+}
+
+namespace
+{
+// A burst particle as the player sees it, followed from its random draws:
+// it flies straight at its speed, spins, and loses speed / 36 x 0.33 of its
+// life per update.
+struct BurstParticle
+{
+    TwoFloats at;
+    TwoFloats direction;
+    float speed = 0.0f;
+    float life = 1.0f;
+    float angle = 0.0f;
+    float spin = 0.0f;
+};
+
+// The 32 particles of a burst at from, their four draws after counter value base.
+void addBurst(std::vector<BurstParticle>& out, const TwoFloats& from, int base)
+{
+    const float pi = 3.14159265f;
+    for (int i = 0; i < 32; ++i)
+    {
+        int draw = base + 4 * i;
+        BurstParticle p;
+        p.at = from;
+        float a = Random::hashToFloat(draw + 1) * 2.0f * pi;
+        p.direction = TwoFloats(std::sin(a), std::cos(a));
+        p.speed = 0.25f + Random::hashToFloat(draw + 2) * (6.0f - 0.25f);
+        p.angle = Random::hashToFloat(draw + 3) * 2.0f * pi;
+        p.spin = Random::hashToFloat(draw + 4) * 0.01f - 0.005f;
+        out.push_back(p);
+    }
+}
+
+void flyOneUpdate(std::vector<BurstParticle>& burst)
+{
+    for (auto& p : burst)
+    {
+        p.at = p.at + TwoFloats(p.speed * p.direction.x, p.speed * p.direction.y);
+        p.direction = p.direction.normalised();
+        p.life -= p.speed / 36.0f * 0.33f;
+        p.angle += p.spin;
+    }
+    burst.erase(std::remove_if(burst.begin(), burst.end(), [](const BurstParticle& p) { return p.life <= 0.0f; }),
+                burst.end());
+}
+
+// Each living particle drawn in birth order, centred on where it flew,
+// shrinking with its life and fading in over its first half, out over its second.
+::testing::AssertionResult drawnAsFlown(const RecordingDrawer& drawer, const std::vector<BurstParticle>& burst)
+{
+    auto calls = drawer.callsTo("drawImageRotated");
+    if (calls.size() != burst.size())
+        return ::testing::AssertionFailure() << calls.size() << " particles drawn, " << burst.size() << " alive";
+    for (size_t i = 0; i < burst.size(); ++i)
+    {
+        const BurstParticle& p = burst[i];
+        const DrawerCall& c = calls[i];
+        float s = 0.66f * p.life;
+        float alpha = p.life > 0.5f ? 2.0f - 2.0f * p.life : p.life;
+        TwoFloats corner(p.at.x - 32.0f * s, p.at.y - 32.0f * s);
+        TwoFloats off = c.positions[0] - corner;
+        bool same = c.names[0] == L"Player1" && std::fabs(off.x) < 0.01f && std::fabs(off.y) < 0.01f &&
+                    c.positions[1] == TwoFloats(32.0f, 32.0f) && c.positions[2] == TwoFloats(s, s) &&
+                    std::fabs(c.numbers[0] - p.angle) < 1e-4f && c.alphas[0] == alpha &&
+                    c.colours[0] == (ColourRGB{{1.0f, 1.0f, 1.0f}});
+        if (!same)
+            return ::testing::AssertionFailure()
+                   << "particle " << i << " drawn at (" << c.positions[0].x << ", " << c.positions[0].y
+                   << ") scale " << c.positions[2].x << " alpha " << c.alphas[0] << ", flown to (" << corner.x
+                   << ", " << corner.y << ") scale " << s << " alpha " << alpha;
+    }
+    return ::testing::AssertionSuccess();
+}
+}
+
+TEST_F(SwarmGame, TheBurstsOfAFallenTotemFlyOutAndFadeThroughTheNextStartPause)
+{
+    makeGame(2);
+    startRound();
+    state->getTotems()[0]->health = 0.004f;
+    aim(0, 0, 0.0f, 60.0f, 10.0f);
+    const int base = Random::instance().getCounter();
+    driver->step(*state);
+    // Player 1's totem fell: a burst on the totem, one on the piece; the
+    // round went to player 2 and the next start pause began on a fresh board.
+    ASSERT_EQ(state->getPlayers()[1]->roundWins, 1);
+    ASSERT_EQ(state->getStartPause(), 120);
+    std::vector<BurstParticle> burst;
+    addBurst(burst, TwoFloats(128.0f, 128.0f), base);
+    addBurst(burst, TwoFloats(384.0f, 128.0f), base + 32 * 4);
+
+    int longest = 0; // the update on which the last particle is gone
+    for (std::vector<BurstParticle> b = burst; !b.empty(); flyOneUpdate(b))
+        ++longest;
+    ASSERT_GT(longest, 120 + 60); // some outlive the start pause
+
+    RecordingDrawer drawer;
+    for (int n = 0; n <= longest; ++n)
+    {
+        if (n == 60)
+        {
+            // Paused, nothing flies.
+            driver->press(*state, L"Escape");
+            for (int i = 0; i < 20; ++i)
+                driver->step(*state);
+            drawer.clearCalls();
+            state->draw(borrow(drawer), 0.0f);
+            ASSERT_TRUE(drawnAsFlown(drawer, burst)) << "paused";
+            driver->press(*state, L"Escape");
+        }
+        drawer.clearCalls();
+        state->draw(borrow(drawer), 0.0f);
+        ASSERT_TRUE(drawnAsFlown(drawer, burst)) << "after " << n << " updates";
+        driver->step(*state);
+        flyOneUpdate(burst);
+    }
+    EXPECT_TRUE(state->getParticles().particles.empty());
+    EXPECT_EQ(state->getStartPause(), 0);
+    EXPECT_EQ(state->getPlayers()[1]->roundWins, 1);
 }
 
 TEST(KelvaraSwarmStateName, RegisteredName)
