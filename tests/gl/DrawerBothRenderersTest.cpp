@@ -47,8 +47,8 @@ protected:
 };
 }
 
-TYPED_TEST_SUITE(DrawerSetUpBothRenderers, BothRenderers, RendererName);
-TYPED_TEST_SUITE(DrawerBothRenderers, BothRenderers, RendererName);
+TYPED_TEST_SUITE(DrawerSetUpBothRenderers, BothRenderers);
+TYPED_TEST_SUITE(DrawerBothRenderers, BothRenderers);
 
 TYPED_TEST(DrawerSetUpBothRenderers, SizesBeforeInitFeatureAnswersAndTheRegisteredImages)
 {

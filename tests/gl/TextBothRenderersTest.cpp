@@ -40,7 +40,7 @@ protected:
 };
 }
 
-TYPED_TEST_SUITE(TextBothRenderers, BothRenderers, RendererName);
+TYPED_TEST_SUITE(TextBothRenderers, BothRenderers);
 
 TYPED_TEST(TextBothRenderers, TextIsDrawnWhereItsLayoutPutsItAtTheCallsScale)
 {

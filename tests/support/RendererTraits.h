@@ -94,14 +94,6 @@ struct RendererTraits<GLImmediateDrawer>
         L"void main() { gl_FragColor = vec4(redness, texture2D(base, gl_TexCoord[0].st).g, 0.0, 1.0); }\n";
 };
 
+// CTest names each case after its type: Suite.Test<GLESDrawer>.
 typedef testing::Types<GLESDrawer, GLImmediateDrawer> BothRenderers;
 
-// Test names carry the renderer's class name.
-struct RendererName
-{
-    template <class D>
-    static std::string GetName(int)
-    {
-        return RendererTraits<D>::shaderRenderer ? "GLESDrawer" : "GLImmediateDrawer";
-    }
-};
