@@ -15,11 +15,20 @@ namespace
 const TwoFloats area(1280.0f, 720.0f);
 // The updates of "3", "2" and "1"; the race runs from the next one.
 const int countdownUpdates = 179;
+// The world of every test that plays among the anchors, so that a fault
+// shows the same way in every run. Its second anchor lies well out of reach
+// of the places beside the first one (always at x 256) that the tests use.
+const int fixedLayout = 2024;
 
 void runCountdown(MatchDriver& driver, KelvaraRaceState& state)
 {
     for (int i = 0; i < countdownUpdates; ++i)
         driver.step(state);
+}
+
+float length(const TwoFloats& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 size_t indexOf(const std::vector<DrawerCall>& calls, const std::string& slot, const std::wstring& name = L"")
@@ -33,6 +42,7 @@ size_t indexOf(const std::vector<DrawerCall>& calls, const std::string& slot, co
 
 TEST(RaceGame, StartsOnTheLeftWithACountdownThatHoldsEveryPiece)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(4);
     auto state = driver.make<KelvaraRaceState>();
     const TwoFloats starts[4] = {{-128, -168}, {-128, -56}, {-128, 56}, {-128, 168}};
@@ -154,6 +164,7 @@ TEST(RaceGame, TheFinishNeedsMoreThanTenThousandAndTheLowerNumberWinsATie)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(static_cast<int>(c.xs.size()));
         auto state = driver.make<KelvaraRaceState>();
         runCountdown(driver, *state);
@@ -187,6 +198,7 @@ TEST(RaceGame, TheFinishNeedsMoreThanTenThousandAndTheLowerNumberWinsATie)
 
 TEST(RaceGame, AfterTheWinTheCameraGlidesToTheWinnerWhoPushesRings)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -244,6 +256,7 @@ TEST(RaceGame, AfterTheWinTheCameraGlidesToTheWinnerWhoPushesRings)
 
 TEST(RaceGame, ThePackIsShownAtScaleOneUntilItSpreadsOut)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -278,6 +291,7 @@ TEST(RaceGame, ThePackIsShownAtScaleOneUntilItSpreadsOut)
 
 TEST(RaceGame, DrawsTheCourseThroughTheCameraAndTheTextsOnTheScreen)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -327,6 +341,118 @@ TEST(RaceGame, DrawsTheCourseThroughTheCameraAndTheTextsOnTheScreen)
     ASSERT_LT(pausedText, calls.size());
     EXPECT_EQ(calls[go - 1].slot, "scale");
     EXPECT_EQ(calls[go].positions[0], TwoFloats(0.0f, 360.0f + 64.0f));
+}
+
+TEST(RaceGame, APieceThatRunsIntoAnAnchorIsPushedOutToSeventySixKeepingItsSpeed)
+{
+    // Player 1, its triggers released, is put beside the first anchor with a
+    // velocity. Nothing pulls it, so it glides on at 0.95 of its speed per
+    // update, and the anchor pushes it straight out from its centre.
+    struct Case
+    {
+        const char* what;
+        TwoFloats from; // from the anchor's centre
+        TwoFloats velocity;
+        int updates;
+        TwoFloats at; // from the anchor's centre
+        TwoFloats velocityAfter;
+    };
+    const Case cases[] = {
+        // 156 + 28.5 = 184.5 is 71.5 from the centre: out by 4.5 to x 180.
+        {"gliding in head-on", {-100, 0}, {30, 0}, 1, {-76, 0}, {28.5f, 0}},
+        // Each update it runs in by its speed and is put back at 76; the
+        // speed is only damped: 30 x 0.95^4.
+        {"pressed against it", {-100, 0}, {30, 0}, 4, {-76, 0}, {24.4351864f, 0}},
+        // 50 from the centre on a 3-4-5 line: out by 26 along it.
+        {"set down inside, off the axis", {-30, -40}, {0, 0}, 1, {-45.6f, -60.8f}, {0, 0}},
+        {"exactly 76 away: left alone", {-76, 0}, {0, 0}, 1, {-76, 0}, {0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
+        MatchDriver driver(2);
+        auto state = driver.make<KelvaraRaceState>();
+        runCountdown(driver, *state);
+        const TwoFloats anchor = state->getAnchors()[0];
+        ASSERT_EQ(anchor.x, 256.0f);
+        auto& p1 = *state->getPlayers()[0];
+        p1.setPosition(anchor + c.from, true);
+        p1.velocity = c.velocity;
+        for (int i = 0; i < c.updates; ++i)
+            driver.step(*state);
+        EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-4f);
+        EXPECT_NEAR(p1.position.y, anchor.y + c.at.y, 1e-4f);
+        EXPECT_NEAR(length(p1.position - anchor), 76.0f, 1e-4f);
+        EXPECT_NEAR(p1.velocity.x, c.velocityAfter.x, 1e-5f);
+        EXPECT_EQ(p1.velocity.y, c.velocityAfter.y);
+    }
+}
+
+TEST(RaceGame, ARacersPadLevelRisesAsItPullsNearAnAnchor)
+{
+    // Player 1 starts level with the first anchor, at rest, and takes one
+    // update. Its trigger pulls it by the distance x force x 0.006 along the
+    // line, and its pad reads 1 - (distance from where it ends up) / 384,
+    // the first anchor being the only one within reach. Player 2 holds no
+    // trigger: its pad stays 0.
+    struct Case
+    {
+        const char* what;
+        float attract, repel; // trigger values
+        float from;           // x from the anchor's centre
+        float moved;
+        bool rope;
+        float level;
+    };
+    const Case cases[] = {
+        {"attracting: pulled in", 1.0f, -1.0f, -100.0f, 0.6f, true, 1.0f - 99.4f / 384.0f},
+        {"a half-pulled attract pulls half as hard", 0.0f, -1.0f, -100.0f, 0.3f, true, 1.0f - 99.7f / 384.0f},
+        {"repelling: pushed off", -1.0f, 1.0f, -100.0f, -0.6f, true, 1.0f - 100.6f / 384.0f},
+        {"both triggers full: no force, silent", 1.0f, 1.0f, -100.0f, 0.0f, true, 0.0f},
+        {"384 away: out of reach, silent", 1.0f, -1.0f, -384.0f, 0.0f, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
+        MatchDriver driver(2);
+        auto state = driver.make<KelvaraRaceState>();
+        runCountdown(driver, *state);
+        const TwoFloats anchor = state->getAnchors()[0];
+        const TwoFloats start(anchor.x + c.from, anchor.y);
+        ASSERT_GT(length(state->getAnchors()[1] - start), 384.0f + 100.0f);
+        auto& p1 = *state->getPlayers()[0];
+        p1.setPosition(start, true);
+        driver.triggers(*state, 1, c.attract, c.repel);
+        driver.music->clear();
+        driver.step(*state);
+
+        EXPECT_NEAR(p1.position.x, start.x + c.moved, 1e-4f);
+        EXPECT_EQ(p1.position.y, start.y);
+        EXPECT_NEAR(p1.velocity.x, c.moved, 1e-6f);
+        EXPECT_EQ(p1.ropeShown, c.rope);
+        EXPECT_FLOAT_EQ(driver.music->lastPadLevel(0), c.level);
+        EXPECT_EQ(driver.music->lastPadLevel(1), 0.0f);
+    }
+
+    // Held on through the next updates, the pull draws the racer closer and
+    // its pad swells with every one of them.
+    ScopedRandomCounter seed(fixedLayout);
+    MatchDriver driver(2);
+    auto state = driver.make<KelvaraRaceState>();
+    runCountdown(driver, *state);
+    const TwoFloats anchor = state->getAnchors()[0];
+    state->getPlayers()[0]->setPosition(TwoFloats(anchor.x - 300.0f, anchor.y), true);
+    driver.triggers(*state, 1, 1.0f, -1.0f);
+    float level = 0.0f;
+    for (int i = 0; i < 10; ++i)
+    {
+        driver.step(*state);
+        EXPECT_GT(driver.music->lastPadLevel(0), level) << "update " << i;
+        level = driver.music->lastPadLevel(0);
+    }
+    EXPECT_GT(level, 1.0f - 300.0f / 384.0f);
 }
 
 TEST(RaceGame, TheDestructorSilencesEveryPad)
