@@ -537,12 +537,14 @@ TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
     // with it, where no other anchor reaches; the balls and player 2 are far
     // away. One update each: the anchor's pull is the distance x force x
     // 0.006 along the line; an unpulled piece glides on at 0.95 of its speed;
-    // the anchor pushes it straight out to 76 from its centre.
+    // the stick moves it by 6 a unit; the anchor pushes it straight out to
+    // 76 from its centre.
     struct Case
     {
         const char* what;
         float attract, repel; // trigger values
-        TwoFloats from;       // from the anchor's centre
+        TwoFloats stick;
+        TwoFloats from; // from the anchor's centre
         TwoFloats velocity;
         TwoFloats at; // from the anchor's centre
         TwoFloats velocityAfter;
@@ -550,14 +552,16 @@ TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
         float level;
     };
     const Case cases[] = {
-        {"attracting 150 away: pulled in", 1, -1, {150, 0}, {0, 0}, {149.1f, 0}, {-0.9f, 0}, true,
+        {"attracting 150 away: pulled in", 1, -1, {0, 0}, {150, 0}, {0, 0}, {149.1f, 0}, {-0.9f, 0}, true,
          1.0f - 149.1f / 384.0f},
-        {"repelling: pushed off", -1, 1, {150, 0}, {0, 0}, {150.9f, 0}, {0.9f, 0}, true, 1.0f - 150.9f / 384.0f},
+        {"repelling: pushed off", -1, 1, {0, 0}, {150, 0}, {0, 0}, {150.9f, 0}, {0.9f, 0}, true,
+         1.0f - 150.9f / 384.0f},
         // 100 - 28.5 is 71.5 from the centre: out by 4.5.
-        {"gliding in head-on", -1, -1, {100, 0}, {-30, 0}, {76, 0}, {-28.5f, 0}, true, 0.0f},
+        {"gliding in head-on", -1, -1, {0, 0}, {100, 0}, {-30, 0}, {76, 0}, {-28.5f, 0}, true, 0.0f},
         // 50 from the centre on a 3-4-5 line: out by 26 along it.
-        {"set down inside, off the axis", -1, -1, {30, -40}, {0, 0}, {45.6f, -60.8f}, {0, 0}, true, 0.0f},
-        {"400 away: out of reach", 1, -1, {400, 0}, {0, 0}, {400, 0}, {0, 0}, false, 0.0f},
+        {"set down inside, off the axis", -1, -1, {0, 0}, {30, -40}, {0, 0}, {45.6f, -60.8f}, {0, 0}, true, 0.0f},
+        // Only the stick moves it, by 6, and that adds nothing to its speed.
+        {"400 away: out of reach", 1, -1, {1, 0}, {400, 0}, {0, 0}, {406, 0}, {0, 0}, false, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -574,6 +578,7 @@ TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
         p1.setPosition(anchor + c.from, true);
         p1.velocity = c.velocity;
         driver.triggers(*state, 1, c.attract, c.repel);
+        driver.stick(*state, 1, c.stick.x, c.stick.y);
         driver.step(*state);
 
         EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-3f);
