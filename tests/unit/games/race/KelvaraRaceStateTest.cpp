@@ -26,6 +26,18 @@ void runCountdown(MatchDriver& driver, KelvaraRaceState& state)
         driver.step(state);
 }
 
+// A race on the fixed world, past its count-down: the next update moves.
+struct FixedRace
+{
+    explicit FixedRace(int players) : seed(fixedLayout), driver(players), state(driver.make<KelvaraRaceState>())
+    {
+        runCountdown(driver, *state);
+    }
+    ScopedRandomCounter seed; // first, so that the world is built from it
+    MatchDriver driver;
+    std::unique_ptr<KelvaraRaceState> state;
+};
+
 float length(const TwoFloats& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -343,105 +355,77 @@ TEST(RaceGame, DrawsTheCourseThroughTheCameraAndTheTextsOnTheScreen)
     EXPECT_EQ(calls[go].positions[0], TwoFloats(0.0f, 360.0f + 64.0f));
 }
 
-TEST(RaceGame, APieceThatRunsIntoAnAnchorIsPushedOutToSeventySixKeepingItsSpeed)
+TEST(RaceGame, BesideAnAnchorAPieceIsPulledPushedAndKeptOutAndItsPadFollows)
 {
-    // Player 1, its triggers released, is put beside the first anchor with a
-    // velocity. Nothing pulls it, so it glides on at 0.95 of its speed per
-    // update, and the anchor pushes it straight out from its centre.
-    struct Case
-    {
-        const char* what;
-        TwoFloats from; // from the anchor's centre
-        TwoFloats velocity;
-        int updates;
-        TwoFloats at; // from the anchor's centre
-        TwoFloats velocityAfter;
-    };
-    const Case cases[] = {
-        // 156 + 28.5 = 184.5 is 71.5 from the centre: out by 4.5 to x 180.
-        {"gliding in head-on", {-100, 0}, {30, 0}, 1, {-76, 0}, {28.5f, 0}},
-        // Each update it runs in by its speed and is put back at 76; the
-        // speed is only damped: 30 x 0.95^4.
-        {"pressed against it", {-100, 0}, {30, 0}, 4, {-76, 0}, {24.4351864f, 0}},
-        // 50 from the centre on a 3-4-5 line: out by 26 along it.
-        {"set down inside, off the axis", {-30, -40}, {0, 0}, 1, {-45.6f, -60.8f}, {0, 0}},
-        {"exactly 76 away: left alone", {-76, 0}, {0, 0}, 1, {-76, 0}, {0, 0}},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ScopedRandomCounter seed(fixedLayout);
-        MatchDriver driver(2);
-        auto state = driver.make<KelvaraRaceState>();
-        runCountdown(driver, *state);
-        const TwoFloats anchor = state->getAnchors()[0];
-        ASSERT_EQ(anchor.x, 256.0f);
-        auto& p1 = *state->getPlayers()[0];
-        p1.setPosition(anchor + c.from, true);
-        p1.velocity = c.velocity;
-        for (int i = 0; i < c.updates; ++i)
-            driver.step(*state);
-        EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-4f);
-        EXPECT_NEAR(p1.position.y, anchor.y + c.at.y, 1e-4f);
-        EXPECT_NEAR(length(p1.position - anchor), 76.0f, 1e-4f);
-        EXPECT_NEAR(p1.velocity.x, c.velocityAfter.x, 1e-5f);
-        EXPECT_EQ(p1.velocity.y, c.velocityAfter.y);
-    }
-}
-
-TEST(RaceGame, ARacersPadLevelRisesAsItPullsNearAnAnchor)
-{
-    // Player 1 starts level with the first anchor, at rest, and takes one
-    // update. Its trigger pulls it by the distance x force x 0.006 along the
-    // line, and its pad reads 1 - (distance from where it ends up) / 384,
-    // the first anchor being the only one within reach. Player 2 holds no
-    // trigger: its pad stays 0.
+    // Player 1 is put beside the first anchor, level with it or on a 3-4-5
+    // line, where no other anchor reaches. Its trigger pulls it by the
+    // distance x force x 0.006 along the line; unpulled, it glides on at
+    // 0.95 of its speed per update; the anchor pushes it straight out to 76
+    // from its centre, keeping its speed. Its pad reads 1 - (distance from
+    // where it ends up) / 384 while it pulls. Player 2 holds no trigger: its
+    // pad stays 0.
     struct Case
     {
         const char* what;
         float attract, repel; // trigger values
-        float from;           // x from the anchor's centre
-        float moved;
+        TwoFloats from;       // from the anchor's centre
+        TwoFloats velocity;
+        int updates;
+        TwoFloats at; // from the anchor's centre
+        float velocityAfter;
         bool rope;
         float level;
     };
     const Case cases[] = {
-        {"attracting: pulled in", 1.0f, -1.0f, -100.0f, 0.6f, true, 1.0f - 99.4f / 384.0f},
-        {"a half-pulled attract pulls half as hard", 0.0f, -1.0f, -100.0f, 0.3f, true, 1.0f - 99.7f / 384.0f},
-        {"repelling: pushed off", -1.0f, 1.0f, -100.0f, -0.6f, true, 1.0f - 100.6f / 384.0f},
-        {"both triggers full: no force, silent", 1.0f, 1.0f, -100.0f, 0.0f, true, 0.0f},
-        {"384 away: out of reach, silent", 1.0f, -1.0f, -384.0f, 0.0f, false, 0.0f},
+        {"attracting: pulled in", 1, -1, {-100, 0}, {0, 0}, 1, {-99.4f, 0}, 0.6f, true, 1.0f - 99.4f / 384.0f},
+        {"a half-pulled attract pulls half as hard", 0, -1, {-100, 0}, {0, 0}, 1, {-99.7f, 0}, 0.3f, true,
+         1.0f - 99.7f / 384.0f},
+        {"repelling: pushed off", -1, 1, {-100, 0}, {0, 0}, 1, {-100.6f, 0}, -0.6f, true, 1.0f - 100.6f / 384.0f},
+        {"both triggers full: no force, silent", 1, 1, {-100, 0}, {0, 0}, 1, {-100, 0}, 0, true, 0.0f},
+        {"384 away: out of reach, silent", 1, -1, {-384, 0}, {0, 0}, 1, {-384, 0}, 0, false, 0.0f},
+        // 156 + 28.5 = 184.5 is 71.5 from the centre: out by 4.5 to x 180.
+        {"gliding in head-on", -1, -1, {-100, 0}, {30, 0}, 1, {-76, 0}, 28.5f, true, 0.0f},
+        // Each update it runs in by its speed and is put back at 76; the
+        // speed is only damped: 30 x 0.95^4.
+        {"pressed against it", -1, -1, {-100, 0}, {30, 0}, 4, {-76, 0}, 24.4351864f, true, 0.0f},
+        // 50 from the centre: out by 26 along the line.
+        {"set down inside, off the axis", -1, -1, {-30, -40}, {0, 0}, 1, {-45.6f, -60.8f}, 0, true, 0.0f},
+        {"exactly 76 away: left alone", -1, -1, {-76, 0}, {0, 0}, 1, {-76, 0}, 0, true, 0.0f},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ScopedRandomCounter seed(fixedLayout);
-        MatchDriver driver(2);
-        auto state = driver.make<KelvaraRaceState>();
-        runCountdown(driver, *state);
+        FixedRace race(2);
+        MatchDriver& driver = race.driver;
+        auto& state = race.state;
         const TwoFloats anchor = state->getAnchors()[0];
-        const TwoFloats start(anchor.x + c.from, anchor.y);
-        ASSERT_GT(length(state->getAnchors()[1] - start), 384.0f + 100.0f);
+        ASSERT_EQ(anchor.x, 256.0f);
+        const TwoFloats start = anchor + c.from;
+        ASSERT_GT(length(state->getAnchors()[1] - start), 384.0f + 20.0f); // out of reach of every place used
         auto& p1 = *state->getPlayers()[0];
         p1.setPosition(start, true);
+        p1.velocity = c.velocity;
         driver.triggers(*state, 1, c.attract, c.repel);
-        driver.music->clear();
-        driver.step(*state);
+        for (int i = 0; i < c.updates; ++i)
+            driver.step(*state);
 
-        EXPECT_NEAR(p1.position.x, start.x + c.moved, 1e-4f);
-        EXPECT_EQ(p1.position.y, start.y);
-        EXPECT_NEAR(p1.velocity.x, c.moved, 1e-6f);
+        EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-4f);
+        EXPECT_NEAR(p1.position.y, anchor.y + c.at.y, 1e-4f);
+        EXPECT_NEAR(p1.velocity.x, c.velocityAfter, 1e-5f);
+        EXPECT_EQ(p1.velocity.y, 0.0f);
         EXPECT_EQ(p1.ropeShown, c.rope);
         EXPECT_FLOAT_EQ(driver.music->lastPadLevel(0), c.level);
         EXPECT_EQ(driver.music->lastPadLevel(1), 0.0f);
     }
+}
 
+TEST(RaceGame, ARacersPadSwellsAsItIsDrawnInToAnAnchor)
+{
     // Held on through the next updates, the pull draws the racer closer and
     // its pad swells with every one of them.
-    ScopedRandomCounter seed(fixedLayout);
-    MatchDriver driver(2);
-    auto state = driver.make<KelvaraRaceState>();
-    runCountdown(driver, *state);
+    FixedRace race(2);
+    MatchDriver& driver = race.driver;
+    auto& state = race.state;
     const TwoFloats anchor = state->getAnchors()[0];
     state->getPlayers()[0]->setPosition(TwoFloats(anchor.x - 300.0f, anchor.y), true);
     driver.triggers(*state, 1, 1.0f, -1.0f);
@@ -454,7 +438,6 @@ TEST(RaceGame, ARacersPadLevelRisesAsItPullsNearAnAnchor)
     }
     EXPECT_GT(level, 1.0f - 300.0f / 384.0f);
 }
-
 TEST(RaceGame, TheDestructorSilencesEveryPad)
 {
     MatchDriver driver(2);

@@ -31,6 +31,20 @@ void waitOutTheStun(MatchDriver& driver, KelvaraScrambleState& state)
         driver.step(state);
 }
 
+// A match on the fixed world, its pieces still stunned or past the stun.
+struct FixedScramble
+{
+    FixedScramble(int players, bool pastTheStun)
+        : seed(fixedLayout), driver(players), state(driver.make<KelvaraScrambleState>())
+    {
+        if (pastTheStun)
+            waitOutTheStun(driver, *state);
+    }
+    ScopedRandomCounter seed; // first, so that the world is built from it
+    MatchDriver driver;
+    std::unique_ptr<KelvaraScrambleState> state;
+};
+
 // Calls to one image, in order.
 std::vector<DrawerCall> images(const RecordingDrawer& drawer, const std::wstring& name)
 {
@@ -566,10 +580,9 @@ TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ScopedRandomCounter seed(fixedLayout);
-        MatchDriver driver(2);
-        auto state = driver.make<KelvaraScrambleState>();
-        waitOutTheStun(driver, *state);
+        FixedScramble match(2, true);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
         const TwoFloats anchor = rightmostAnchor(*state);
         ASSERT_GT(nearestOtherAnchor(*state, anchor), 384.0f + 400.0f); // no other reaches any place used
         clearTheWorldAround(*state, anchor);
@@ -633,10 +646,9 @@ TEST(ScrambleGame, APadLevelCountsTheOtherPiecesAsWellAsTheAnchors)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ScopedRandomCounter seed(fixedLayout);
-        MatchDriver driver(3);
-        auto state = driver.make<KelvaraScrambleState>();
-        waitOutTheStun(driver, *state);
+        FixedScramble match(3, true);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
         const TwoFloats centre = c.besideAnAnchor ? rightmostAnchor(*state) : TwoFloats(20000.0f, 0.0f);
         ASSERT_GT(nearestOtherAnchor(*state, centre), 384.0f + 500.0f); // no other reaches any place used
         clearTheWorldAround(*state, centre);
@@ -681,9 +693,9 @@ TEST(ScrambleGame, AStunnedPieceStillPullsAndPushesTheBalls)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ScopedRandomCounter seed(fixedLayout);
-        MatchDriver driver(2);
-        auto state = driver.make<KelvaraScrambleState>();
+        FixedScramble match(2, false);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
         const TwoFloats spot(2000.0f, 0.0f);
         clearTheWorldAround(*state, spot);
         auto& p1 = *state->getPlayers()[0];
