@@ -551,7 +551,7 @@ TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
     // with it, where no other anchor reaches; the balls and player 2 are far
     // away. One update each: the anchor's pull is the distance x force x
     // 0.006 along the line; an unpulled piece glides on at 0.95 of its speed;
-    // the stick moves it by 6 a unit; the anchor pushes it straight out to
+    // the stick moves it 6 per unit; the anchor pushes it straight out to
     // 76 from its centre.
     struct Case
     {
