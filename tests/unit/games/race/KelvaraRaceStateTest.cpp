@@ -15,11 +15,32 @@ namespace
 const TwoFloats area(1280.0f, 720.0f);
 // The updates of "3", "2" and "1"; the race runs from the next one.
 const int countdownUpdates = 179;
+// The world of every test that plays among the anchors, so that a fault
+// shows the same way in every run. Its second anchor lies well out of reach
+// of the places beside the first one (always at x 256) that the tests use.
+const int fixedLayout = 2024;
 
 void runCountdown(MatchDriver& driver, KelvaraRaceState& state)
 {
     for (int i = 0; i < countdownUpdates; ++i)
         driver.step(state);
+}
+
+// A race on the fixed world, past its count-down: the next update moves.
+struct FixedRace
+{
+    explicit FixedRace(int players) : seed(fixedLayout), driver(players), state(driver.make<KelvaraRaceState>())
+    {
+        runCountdown(driver, *state);
+    }
+    ScopedRandomCounter seed; // first, so that the world is built from it
+    MatchDriver driver;
+    std::unique_ptr<KelvaraRaceState> state;
+};
+
+float length(const TwoFloats& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 size_t indexOf(const std::vector<DrawerCall>& calls, const std::string& slot, const std::wstring& name = L"")
@@ -33,6 +54,7 @@ size_t indexOf(const std::vector<DrawerCall>& calls, const std::string& slot, co
 
 TEST(RaceGame, StartsOnTheLeftWithACountdownThatHoldsEveryPiece)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(4);
     auto state = driver.make<KelvaraRaceState>();
     const TwoFloats starts[4] = {{-128, -168}, {-128, -56}, {-128, 56}, {-128, 168}};
@@ -154,6 +176,7 @@ TEST(RaceGame, TheFinishNeedsMoreThanTenThousandAndTheLowerNumberWinsATie)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(static_cast<int>(c.xs.size()));
         auto state = driver.make<KelvaraRaceState>();
         runCountdown(driver, *state);
@@ -187,6 +210,7 @@ TEST(RaceGame, TheFinishNeedsMoreThanTenThousandAndTheLowerNumberWinsATie)
 
 TEST(RaceGame, AfterTheWinTheCameraGlidesToTheWinnerWhoPushesRings)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -244,6 +268,7 @@ TEST(RaceGame, AfterTheWinTheCameraGlidesToTheWinnerWhoPushesRings)
 
 TEST(RaceGame, ThePackIsShownAtScaleOneUntilItSpreadsOut)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -278,6 +303,7 @@ TEST(RaceGame, ThePackIsShownAtScaleOneUntilItSpreadsOut)
 
 TEST(RaceGame, DrawsTheCourseThroughTheCameraAndTheTextsOnTheScreen)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraRaceState>();
     runCountdown(driver, *state);
@@ -329,6 +355,89 @@ TEST(RaceGame, DrawsTheCourseThroughTheCameraAndTheTextsOnTheScreen)
     EXPECT_EQ(calls[go].positions[0], TwoFloats(0.0f, 360.0f + 64.0f));
 }
 
+TEST(RaceGame, BesideAnAnchorAPieceIsPulledPushedAndKeptOutAndItsPadFollows)
+{
+    // Player 1 is put beside the first anchor, level with it or on a 3-4-5
+    // line, where no other anchor reaches. Its trigger pulls it by the
+    // distance x force x 0.006 along the line; unpulled, it glides on at
+    // 0.95 of its speed per update; the anchor pushes it straight out to 76
+    // from its centre, keeping its speed. Its pad reads 1 - (distance from
+    // where it ends up) / 384 while it pulls. Player 2 holds no trigger: its
+    // pad stays 0.
+    struct Case
+    {
+        const char* what;
+        float attract, repel; // trigger values
+        TwoFloats from;       // from the anchor's centre
+        TwoFloats velocity;
+        int updates;
+        TwoFloats at; // from the anchor's centre
+        float velocityAfter;
+        bool rope;
+        float level;
+    };
+    const Case cases[] = {
+        {"attracting: pulled in", 1, -1, {-100, 0}, {0, 0}, 1, {-99.4f, 0}, 0.6f, true, 1.0f - 99.4f / 384.0f},
+        {"a half-pulled attract pulls half as hard", 0, -1, {-100, 0}, {0, 0}, 1, {-99.7f, 0}, 0.3f, true,
+         1.0f - 99.7f / 384.0f},
+        {"repelling: pushed off", -1, 1, {-100, 0}, {0, 0}, 1, {-100.6f, 0}, -0.6f, true, 1.0f - 100.6f / 384.0f},
+        {"both triggers full: no force, silent", 1, 1, {-100, 0}, {0, 0}, 1, {-100, 0}, 0, true, 0.0f},
+        {"384 away: out of reach, silent", 1, -1, {-384, 0}, {0, 0}, 1, {-384, 0}, 0, false, 0.0f},
+        // 156 + 28.5 = 184.5 is 71.5 from the centre: out by 4.5 to x 180.
+        {"gliding in head-on", -1, -1, {-100, 0}, {30, 0}, 1, {-76, 0}, 28.5f, true, 0.0f},
+        // Each update it runs in by its speed and is put back at 76; the
+        // speed is only damped: 30 x 0.95^4.
+        {"pressed against it", -1, -1, {-100, 0}, {30, 0}, 4, {-76, 0}, 24.4351864f, true, 0.0f},
+        // 50 from the centre: out by 26 along the line.
+        {"set down inside, off the axis", -1, -1, {-30, -40}, {0, 0}, 1, {-45.6f, -60.8f}, 0, true, 0.0f},
+        {"exactly 76 away: left alone", -1, -1, {-76, 0}, {0, 0}, 1, {-76, 0}, 0, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FixedRace race(2);
+        MatchDriver& driver = race.driver;
+        auto& state = race.state;
+        const TwoFloats anchor = state->getAnchors()[0];
+        ASSERT_EQ(anchor.x, 256.0f);
+        const TwoFloats start = anchor + c.from;
+        ASSERT_GT(length(state->getAnchors()[1] - start), 384.0f + 20.0f); // out of reach of every place used
+        auto& p1 = *state->getPlayers()[0];
+        p1.setPosition(start, true);
+        p1.velocity = c.velocity;
+        driver.triggers(*state, 1, c.attract, c.repel);
+        for (int i = 0; i < c.updates; ++i)
+            driver.step(*state);
+
+        EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-4f);
+        EXPECT_NEAR(p1.position.y, anchor.y + c.at.y, 1e-4f);
+        EXPECT_NEAR(p1.velocity.x, c.velocityAfter, 1e-5f);
+        EXPECT_EQ(p1.velocity.y, 0.0f);
+        EXPECT_EQ(p1.ropeShown, c.rope);
+        EXPECT_FLOAT_EQ(driver.music->lastPadLevel(0), c.level);
+        EXPECT_EQ(driver.music->lastPadLevel(1), 0.0f);
+    }
+}
+
+TEST(RaceGame, ARacersPadSwellsAsItIsDrawnInToAnAnchor)
+{
+    // Held on through the next updates, the pull draws the racer closer and
+    // its pad swells with every one of them.
+    FixedRace race(2);
+    MatchDriver& driver = race.driver;
+    auto& state = race.state;
+    const TwoFloats anchor = state->getAnchors()[0];
+    state->getPlayers()[0]->setPosition(TwoFloats(anchor.x - 300.0f, anchor.y), true);
+    driver.triggers(*state, 1, 1.0f, -1.0f);
+    float level = 0.0f;
+    for (int i = 0; i < 10; ++i)
+    {
+        driver.step(*state);
+        EXPECT_GT(driver.music->lastPadLevel(0), level) << "update " << i;
+        level = driver.music->lastPadLevel(0);
+    }
+    EXPECT_GT(level, 1.0f - 300.0f / 384.0f);
+}
 TEST(RaceGame, TheDestructorSilencesEveryPad)
 {
     MatchDriver driver(2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +14,10 @@ namespace
 {
 const TwoFloats area(1280.0f, 720.0f);
 const float pi = 3.14159265f;
+// The world of every test that depends on where the objects and the star
+// lie, so that a fault shows the same way in every run. Its rightmost anchor
+// stands well apart from every other one.
+const int fixedLayout = 2024;
 
 float length(const TwoFloats& v)
 {
@@ -25,6 +30,20 @@ void waitOutTheStun(MatchDriver& driver, KelvaraScrambleState& state)
     for (int i = 0; i < KelvaraScramble::Player::stunFrames; ++i)
         driver.step(state);
 }
+
+// A match on the fixed world, its pieces still stunned or past the stun.
+struct FixedScramble
+{
+    FixedScramble(int players, bool pastTheStun)
+        : seed(fixedLayout), driver(players), state(driver.make<KelvaraScrambleState>())
+    {
+        if (pastTheStun)
+            waitOutTheStun(driver, *state);
+    }
+    ScopedRandomCounter seed; // first, so that the world is built from it
+    MatchDriver driver;
+    std::unique_ptr<KelvaraScrambleState> state;
+};
 
 // Calls to one image, in order.
 std::vector<DrawerCall> images(const RecordingDrawer& drawer, const std::wstring& name)
@@ -42,6 +61,26 @@ void clearTheWorldAround(KelvaraScrambleState& state, const TwoFloats& point)
 {
     for (const auto& ball : state.getBalls())
         ball->setPosition(TwoFloats(point.x + 50000.0f, point.y + 50000.0f));
+}
+
+TwoFloats rightmostAnchor(const KelvaraScrambleState& state)
+{
+    TwoFloats best = state.getAnchors().at(0);
+    for (const TwoFloats& a : state.getAnchors())
+        if (a.x > best.x)
+            best = a;
+    return best;
+}
+
+// The distance from a point to the nearest anchor other than one standing
+// on the point itself.
+float nearestOtherAnchor(const KelvaraScrambleState& state, const TwoFloats& point)
+{
+    float nearest = 1e9f;
+    for (const TwoFloats& a : state.getAnchors())
+        if (a != point)
+            nearest = std::min(nearest, length(a - point));
+    return nearest;
 }
 
 // Updates the "DANGER" fade takes to reach its end, from its own float steps.
@@ -62,6 +101,7 @@ int fadeUpdates()
 
 TEST(ScrambleGame, PiecesStartStunnedOnACircleRoundTheOrigin)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(4);
     auto state = driver.make<KelvaraScrambleState>();
     const TwoFloats starts[4] = {{0, 160}, {160, 0}, {0, -160}, {-160, 0}};
@@ -175,6 +215,7 @@ TEST(ScrambleGame, ABallStunsAPieceJustUnderFortyUnitsAway)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(2);
         auto state = driver.make<KelvaraScrambleState>();
         waitOutTheStun(driver, *state);
@@ -241,6 +282,7 @@ TEST(ScrambleGame, TheStarGoesToTheLowerNumberAndJumpsToTheFarSide)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(2);
         auto state = driver.make<KelvaraScrambleState>();
         waitOutTheStun(driver, *state);
@@ -274,6 +316,7 @@ TEST(ScrambleGame, TheStarGoesToTheLowerNumberAndJumpsToTheFarSide)
 
 TEST(ScrambleGame, TheFirstToThreeStarsWins)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(3);
     auto state = driver.make<KelvaraScrambleState>();
     waitOutTheStun(driver, *state);
@@ -346,6 +389,7 @@ TEST(ScrambleGame, TheStarAndItsMarkerFollowTheTrueView)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(2);
         auto state = driver.make<KelvaraScrambleState>();
         const TwoFloats star = state->getStar();
@@ -395,6 +439,7 @@ TEST(ScrambleGame, NearTheEdgeBothTheStarAndItsMarkerShow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ScopedRandomCounter seed(fixedLayout);
         MatchDriver driver(2);
         auto state = driver.make<KelvaraScrambleState>();
         const TwoFloats star = state->getStar();
@@ -426,6 +471,7 @@ TEST(ScrambleGame, NearTheEdgeBothTheStarAndItsMarkerShow)
 
 TEST(ScrambleGame, PiecesPullAndPushEachOtherWithoutAnyAnchor)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraScrambleState>();
     const TwoFloats far(30000.0f, 0.0f);
@@ -459,6 +505,7 @@ TEST(ScrambleGame, PiecesPullAndPushEachOtherWithoutAnyAnchor)
 
 TEST(ScrambleGame, DangerTextsFadeOutOverAboutTwoHundredUpdatesButNotWhilePaused)
 {
+    ScopedRandomCounter seed(fixedLayout);
     MatchDriver driver(2);
     auto state = driver.make<KelvaraScrambleState>();
     EXPECT_EQ(state->getDangerAlpha(), 1.0f);
@@ -496,6 +543,176 @@ TEST(ScrambleGame, DangerTextsFadeOutOverAboutTwoHundredUpdatesButNotWhilePaused
     EXPECT_LT(state->getDangerAlpha(), 1e-4f);
     driver.step(*state);
     EXPECT_EQ(state->getDangerAlpha(), 0.0f);
+}
+
+TEST(ScrambleGame, APieceSwingsOnTheNearestAnchorAndIsKeptOutOfIt)
+{
+    // Player 1 is put to the right of the world's rightmost anchor, level
+    // with it, where no other anchor reaches; the balls and player 2 are far
+    // away. One update each: the anchor's pull is the distance x force x
+    // 0.006 along the line; an unpulled piece glides on at 0.95 of its speed;
+    // the stick moves it 6 per unit; the anchor pushes it straight out to
+    // 76 from its centre.
+    struct Case
+    {
+        const char* what;
+        float attract, repel; // trigger values
+        TwoFloats stick;
+        TwoFloats from; // from the anchor's centre
+        TwoFloats velocity;
+        TwoFloats at; // from the anchor's centre
+        TwoFloats velocityAfter;
+        bool rope;
+        float level;
+    };
+    const Case cases[] = {
+        {"attracting 150 away: pulled in", 1, -1, {0, 0}, {150, 0}, {0, 0}, {149.1f, 0}, {-0.9f, 0}, true,
+         1.0f - 149.1f / 384.0f},
+        {"repelling: pushed off", -1, 1, {0, 0}, {150, 0}, {0, 0}, {150.9f, 0}, {0.9f, 0}, true,
+         1.0f - 150.9f / 384.0f},
+        // 100 - 28.5 is 71.5 from the centre: out by 4.5.
+        {"gliding in head-on", -1, -1, {0, 0}, {100, 0}, {-30, 0}, {76, 0}, {-28.5f, 0}, true, 0.0f},
+        // 50 from the centre on a 3-4-5 line: out by 26 along it.
+        {"set down inside, off the axis", -1, -1, {0, 0}, {30, -40}, {0, 0}, {45.6f, -60.8f}, {0, 0}, true, 0.0f},
+        // Only the stick moves it, by 6, and that adds nothing to its speed.
+        {"400 away: out of reach", 1, -1, {1, 0}, {400, 0}, {0, 0}, {406, 0}, {0, 0}, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FixedScramble match(2, true);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
+        const TwoFloats anchor = rightmostAnchor(*state);
+        ASSERT_GT(nearestOtherAnchor(*state, anchor), 384.0f + 400.0f); // no other reaches any place used
+        clearTheWorldAround(*state, anchor);
+        state->getPlayers()[1]->setPosition(TwoFloats(-20000.0f, 20000.0f), true);
+        auto& p1 = *state->getPlayers()[0];
+        p1.setPosition(anchor + c.from, true);
+        p1.velocity = c.velocity;
+        driver.triggers(*state, 1, c.attract, c.repel);
+        driver.stick(*state, 1, c.stick.x, c.stick.y);
+        driver.step(*state);
+
+        EXPECT_NEAR(p1.position.x, anchor.x + c.at.x, 1e-3f);
+        EXPECT_NEAR(p1.position.y, anchor.y + c.at.y, 1e-3f);
+        EXPECT_NEAR(p1.velocity.x, c.velocityAfter.x, 1e-5f);
+        EXPECT_EQ(p1.velocity.y, c.velocityAfter.y);
+        EXPECT_EQ(p1.ropeShown, c.rope);
+        if (c.rope)
+        {
+            EXPECT_EQ(p1.ropePoints.back(), anchor);
+        }
+        EXPECT_NEAR(driver.music->lastPadLevel(0), c.level, 1e-5f);
+    }
+}
+
+TEST(ScrambleGame, APadLevelCountsTheOtherPiecesAsWellAsTheAnchors)
+{
+    // Player 1 attracts and player 2, 200 to its right, repels: each one's
+    // pull on the other is met by the other's push, so only an anchor moves
+    // them. Player 3 attracts out of everyone's reach. One update; the pads
+    // read 1 - (mean distance to the anchors and the other pieces within
+    // 384) / 384, from where each piece ends up (player 2 moves after
+    // player 1 has).
+    struct Case
+    {
+        const char* what;
+        bool besideAnAnchor; // else far from every anchor
+        TwoFloats from[3];   // each piece's place
+        TwoFloats at[3];     // and where it ends up
+        float velocityX[3];
+        float level[3];
+    };
+    const Case cases[] = {
+        // 200 apart: neither moves, and each pad reads 1 - 200/384.
+        {"away from every anchor",
+         false,
+         {{0, 0}, {200, 0}, {0, -500}},
+         {{0, 0}, {200, 0}, {0, -500}},
+         {0, 0, 0},
+         {1.0f - 200.0f / 384.0f, 1.0f - 200.0f / 384.0f, 0.0f}},
+        // Player 1, 150 from the anchor, is drawn in by 0.9; player 2, 350
+        // from it, is pushed off by 2.1. Player 1 then has the anchor at
+        // 149.1 and player 2 at 200.9; player 2 has the anchor at 352.1
+        // and player 1 at 203.
+        {"beside the rightmost anchor",
+         true,
+         {{150, 0}, {350, 0}, {0, -500}},
+         {{149.1f, 0}, {352.1f, 0}, {0, -500}},
+         {-0.9f, 2.1f, 0},
+         {1.0f - (149.1f + 200.9f) / 2.0f / 384.0f, 1.0f - (352.1f + 203.0f) / 2.0f / 384.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FixedScramble match(3, true);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
+        const TwoFloats centre = c.besideAnAnchor ? rightmostAnchor(*state) : TwoFloats(20000.0f, 0.0f);
+        ASSERT_GT(nearestOtherAnchor(*state, centre), 384.0f + 500.0f); // no other reaches any place used
+        clearTheWorldAround(*state, centre);
+        const auto& players = state->getPlayers();
+        for (size_t i = 0; i < 3; ++i)
+            players[i]->setPosition(centre + c.from[i], true);
+        driver.triggers(*state, 1, 1.0f, -1.0f);
+        driver.triggers(*state, 2, -1.0f, 1.0f);
+        driver.triggers(*state, 3, 1.0f, -1.0f);
+        driver.step(*state);
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i + 1);
+            EXPECT_NEAR(players[i]->position.x, centre.x + c.at[i].x, 1e-3f);
+            EXPECT_NEAR(players[i]->position.y, centre.y + c.at[i].y, 1e-3f);
+            EXPECT_NEAR(players[i]->velocity.x, c.velocityX[i], 1e-5f);
+            EXPECT_EQ(players[i]->velocity.y, 0.0f);
+            EXPECT_NEAR(driver.music->lastPadLevel(static_cast<int>(i)), c.level[i], 1e-5f);
+        }
+    }
+}
+
+TEST(ScrambleGame, AStunnedPieceStillPullsAndPushesTheBalls)
+{
+    // At the start every piece is stunned. Player 1 stands far from the
+    // world with one ball 100 to its right; the ball's pull is (piece -
+    // ball) x force x 0.006 and adds to its velocity. The piece itself
+    // stays put.
+    struct Case
+    {
+        const char* what;
+        float attract, repel; // trigger values
+        float ballX[2];       // after the first and the second update
+        float ballVelocityX[2];
+    };
+    const Case cases[] = {
+        {"repelling pushes it off", -1.0f, 1.0f, {2100.6f, 2101.80371f}, {0.6f, 1.20360065f}},
+        {"attracting draws it in", 1.0f, -1.0f, {2099.4f, 2098.20361f}, {-0.6f, -1.19639945f}},
+        {"no trigger: it stays", -1.0f, -1.0f, {2100.0f, 2100.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FixedScramble match(2, false);
+        MatchDriver& driver = match.driver;
+        auto& state = match.state;
+        const TwoFloats spot(2000.0f, 0.0f);
+        clearTheWorldAround(*state, spot);
+        auto& p1 = *state->getPlayers()[0];
+        p1.setPosition(spot, true);
+        auto& ball = *state->getBalls()[0];
+        ball.setPosition(TwoFloats(2100.0f, 0.0f));
+        driver.triggers(*state, 1, c.attract, c.repel);
+        for (int i = 0; i < 2; ++i)
+        {
+            driver.step(*state);
+            ASSERT_TRUE(p1.stunned());
+            EXPECT_EQ(p1.position, spot);
+            EXPECT_FLOAT_EQ(ball.position.x, c.ballX[i]) << "update " << i + 1;
+            EXPECT_EQ(ball.position.y, 0.0f);
+            EXPECT_FLOAT_EQ(ball.velocity.x, c.ballVelocityX[i]) << "update " << i + 1;
+        }
+    }
 }
 
 TEST(ScrambleGame, TheDestructorSilencesEveryPad)
