@@ -7,11 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/FileBytes.h"
@@ -33,14 +31,6 @@ std::string gameIn(const std::string& folder)
     if (ec)
         std::filesystem::copy_file(GameProcess::binary(), copy, ec);
     return copy;
-}
-
-std::string debugLogIn(const std::string& home)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(home))
-        if (entry.path().filename().string().rfind("TobranDebugFile-", 0) == 0)
-            return FileBytes::read(entry.path().string());
-    return "";
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start)
@@ -85,13 +75,7 @@ TEST(GameTypeface, AFifoIsPassedOverAndAMissingTypefaceIsNamedOnce)
 
         GameChild child({"--window", "-w", "640", "-h", "360", "--debug"}, {}, {}, game);
         ASSERT_TRUE(child.started());
-        bool atTitle = false;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!atTitle && std::chrono::steady_clock::now() < limit)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            atTitle = debugLogIn(home.path()).find("New state created: TitleScreen") != std::string::npos;
-        }
+        const bool atTitle = GameProcess::waitForLog(home.path(), "New state created: TitleScreen", 120);
         child.terminate();
         GameRun run = child.finish(30);
         EXPECT_TRUE(atTitle) << "the start never reached the title screen";
@@ -99,7 +83,7 @@ TEST(GameTypeface, AFifoIsPassedOverAndAMissingTypefaceIsNamedOnce)
         EXPECT_EQ(run.status, 0);
 
         const std::vector<std::string> said = linesStartingWith(run.err, "Kelvara Series:");
-        const std::string log = debugLogIn(home.path());
+        const std::string log = GameProcess::debugLog(home.path());
         if (!c.said)
         {
             EXPECT_TRUE(said.empty()) << run.err;

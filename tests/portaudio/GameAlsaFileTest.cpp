@@ -4,9 +4,6 @@
 // game itself does the same.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,16 +19,14 @@
 
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
-#include "Zolkit/helper/FilePath.h"
 #include "Zolkit/helper/Utf8Conversion.h"
 #include "support/FileBytes.h"
+#include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/MusicCallingState.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
-
-extern char** environ;
 
 namespace
 {
@@ -99,52 +94,18 @@ TEST_F(GameAlsaFile, TheMusicEnginePlaysIntoTheFile)
 
 TEST_F(GameAlsaFile, TheGameStartedWithAlsaPlaysItsTitleScreenIntoTheFile)
 {
-    const std::string game = FilePath::getExecutableFolder().getParent().getChild(L"kelvara-series").getUtf8Path();
+    const std::string game = GameProcess::binary();
     ASSERT_EQ(access(game.c_str(), X_OK), 0) << game;
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
-            env.push_back(*e);
-    env.push_back("ASAN_OPTIONS=detect_leaks=0"); // the system libraries' blocks held at exit are not the subject
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string a0 = game, a1 = "--window", a2 = "-w", a3 = "320", a4 = "-h", a5 = "240", a6 = "-a", a7 = "ALSA",
-                a8 = "--debug";
-    char* argv[] = {&a0[0], &a1[0], &a2[0], &a3[0], &a4[0], &a5[0], &a6[0], &a7[0], &a8[0], nullptr};
-
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, game.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    GameChild child({"--window", "-w", "320", "-h", "240", "-a", "ALSA", "--debug"});
+    ASSERT_TRUE(child.started());
     // Until the debug log shows the stream running, then a little longer.
-    bool playing = false;
-    FilePath folder(Utf8Conversion::toWide(home.path()));
-    for (int i = 0; i < 200 && !playing; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (int c = 0; c < folder.getNumChildren() && !playing; ++c)
-            if (folder.getChildAt(c).getFileName().rfind(L"TobranDebugFile-", 0) == 0)
-                playing = FileBytes::read(folder.getChildAt(c).getUtf8Path())
-                              .find("SDL2.0Application: Audio device started.") != std::string::npos;
-    }
+    const bool playing = GameProcess::waitForLog(home.path(), "SDL2.0Application: Audio device started.", 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, SIGTERM);
-    int status = 0;
-    bool exited = false;
-    for (int i = 0; i < 200 && !exited; ++i)
-    {
-        exited = waitpid(pid, &status, WNOHANG) == pid;
-        if (!exited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!exited)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(exited) << "the game did not stop on SIGTERM";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    child.terminate();
+    GameRun run = child.finish(20);
+    ASSERT_FALSE(run.timedOut) << "the game did not stop on SIGTERM";
+    EXPECT_TRUE(run.exited && run.status == 0);
     ASSERT_TRUE(playing) << "the debug log never showed the audio device started";
 
     const std::string bytes = FileBytes::read(raw);

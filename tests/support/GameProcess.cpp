@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -49,6 +50,34 @@ GameRun GameProcess::run(const std::vector<std::string>& args, const std::vector
 {
     GameChild child(args, set, unset);
     return child.finish(seconds);
+}
+
+std::vector<std::string> GameProcess::debugLogFiles(const std::string& home)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(home, ec))
+        if (entry.path().filename().string().rfind("TobranDebugFile-", 0) == 0)
+            files.push_back(entry.path().string());
+    return files;
+}
+
+std::string GameProcess::debugLog(const std::string& home)
+{
+    const std::vector<std::string> files = debugLogFiles(home);
+    return files.empty() ? std::string() : FileBytes::read(files.front());
+}
+
+bool GameProcess::waitForLog(const std::string& home, const std::string& text, int seconds)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (debugLog(home).find(text) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 GameChild::GameChild(const std::vector<std::string>& args, const std::vector<std::string>& set,

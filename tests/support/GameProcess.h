@@ -27,6 +27,13 @@ std::string binary();
 // are not these tests' subject; every memory error still stops it.
 GameRun run(const std::vector<std::string>& args, const std::vector<std::string>& set = {},
             const std::vector<std::string>& unset = {}, int seconds = 30);
+
+// The debug log files ("TobranDebugFile-<seconds>.txt") in a home folder, by path.
+std::vector<std::string> debugLogFiles(const std::string& home);
+// The text of the debug log in a home folder; "" while there is none.
+std::string debugLog(const std::string& home);
+// Waits up to seconds for the debug log in home to hold text; whether it did.
+bool waitForLog(const std::string& home, const std::string& text, int seconds);
 }
 
 // One start of the game, begun at once and waited for later, so that several

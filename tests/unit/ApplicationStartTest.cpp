@@ -13,7 +13,6 @@
 #include "Zolkit/CmdLineParams.h"
 #include "Zolkit/SDL2.0Backend/SDL2_0Application.h"
 #include "Zolkit/helper/DebugLog.h"
-#include "Zolkit/helper/FilePath.h"
 #include "support/FileBytes.h"
 #include "support/GameProcess.h"
 #include "support/LogCapture.h"
@@ -89,19 +88,6 @@ TEST(DebugLog, EveryMessageCarriesItsSourceLocation)
 
 namespace
 {
-std::vector<std::string> logFilesIn(const TempHome& home)
-{
-    std::vector<std::string> names;
-    FilePath folder(std::wstring(home.path().begin(), home.path().end()));
-    for (int i = 0; i < folder.getNumChildren(); ++i)
-    {
-        std::wstring name = folder.getChildAt(i).getFileName();
-        if (name.rfind(L"TobranDebugFile-", 0) == 0)
-            names.push_back(folder.getChildAt(i).getUtf8Path());
-    }
-    return names;
-}
-
 // Runs the game itself, which sits beside the test folder in the build; its
 // exit status, or -1 when it did not exit by itself.
 int runGame(const std::vector<std::string>& arguments)
@@ -116,11 +102,11 @@ TEST(DebugLog, TheGameWritesItsLogInTheHomeFolderOnlyWhenAskedTo)
     {
         TempHome home;
         EXPECT_EQ(runGame({"--help"}), 0);
-        EXPECT_TRUE(logFilesIn(home).empty());
+        EXPECT_TRUE(GameProcess::debugLogFiles(home.path()).empty());
     }
     TempHome home;
     EXPECT_EQ(runGame({"--help", "--debug"}), 0);
-    std::vector<std::string> files = logFilesIn(home);
+    std::vector<std::string> files = GameProcess::debugLogFiles(home.path());
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].substr(files[0].rfind('/') + 1);
     EXPECT_EQ(name.find_first_not_of("0123456789", 16), name.size() - 4) << name; // seconds, then ".txt"

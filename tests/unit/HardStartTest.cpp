@@ -151,11 +151,7 @@ TEST(HardStart, FifoInPlaceOfASettingsFileCountsAsUnreadableAndIsLeftAlone)
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(isFifo(fifo));
 
-        std::string log;
-        FilePath folder(Utf8Conversion::toWide(home.path()));
-        for (int i = 0; i < folder.getNumChildren(); ++i)
-            if (folder.getChildAt(i).getFileName().rfind(L"TobranDebugFile-", 0) == 0)
-                log = FileBytes::read(folder.getChildAt(i).getUtf8Path());
+        const std::string log = GameProcess::debugLog(home.path());
         EXPECT_NE(log.find("UTF8File: Could not open file: " + fifo + " (not a regular file)\n"), std::string::npos);
         // The other file is the first run's, written as usual.
         const std::string other = settingsFolder(home) + "/" + (std::string(name) == "config.txt" ? "keyconfig.txt" : "config.txt");
