@@ -59,7 +59,7 @@ void FontTable::loadFont(const std::wstring& fileBaseName, float pixelSize, cons
 {
     FilePath path = findFontFile(fileBaseName);
     ZLOG(prefix << L"Loading font face " << fileBaseName << L" to " << fontName);
-    if (!path.exists())
+    if (path.isEmpty()) // the search found no font file
     {
         ZLOG(prefix << L"Font file " << fileBaseName << L" doesn't exist.");
         tellTypefaceNotLoaded(fileBaseName, path);

@@ -55,18 +55,23 @@ void UTF8File::checkParentDir()
         UTF8FILE_LOG(L"UTF8File: checkParentDir() could not create parent dir: " << parent.getPath());
 }
 
+bool UTF8File::hasPath()
+{
+    if (!filePath.isEmpty())
+        return true;
+    failed = true;
+    UTF8FILE_LOG(L"UTF8File: initStream(), filePath is empty");
+    return false;
+}
+
 bool UTF8File::open(Mode wanted)
 {
     if (failed)
         return false;
     if (mode != Mode::Closed)
         return mode == wanted;
-    if (filePath.isEmpty())
-    {
-        failed = true;
-        UTF8FILE_LOG(L"UTF8File: initStream(), filePath is empty");
+    if (!hasPath())
         return false;
-    }
     // A FIFO, a device or a folder in the file's place would block the open
     // or never end: it counts as a file that cannot be opened, and nothing is
     // read from it or written through it.
@@ -136,12 +141,8 @@ UTF8File::NewFile UTF8File::writeNew(const std::wstring& text)
     if (failed || mode != Mode::Closed)
         return NewFile::Failed;
     mode = Mode::WrittenWhole;
-    if (filePath.isEmpty())
-    {
-        failed = true;
-        UTF8FILE_LOG(L"UTF8File: initStream(), filePath is empty");
+    if (!hasPath())
         return NewFile::Failed;
-    }
     checkParentDir();
     const int result = Platform::createFileWhole(filePath.getUtf8Path(), "\xEF\xBB\xBF" + Utf8Conversion::toUtf8(text));
     if (result == 0)

@@ -65,6 +65,8 @@ public:
 private:
     enum class Mode { Closed, Reading, Writing, WrittenWhole };
     bool open(Mode mode);
+    // False (failed, and logged) when no path was set.
+    bool hasPath();
     void checkParentDir();
 
     FilePath filePath;
