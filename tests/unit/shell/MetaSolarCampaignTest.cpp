@@ -22,14 +22,10 @@
 #include "support/RecordingDrawer.h"
 #include "support/RecordingGameState.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 namespace
 {
-float lengthOf(const TwoFloats& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 TwoFloats unit(const TwoFloats& v)
 {
     return v.normalised();
@@ -50,7 +46,7 @@ TwoFloats steer(const MetaSolar::Player& ship, const TwoFloats* goal, const Meta
         const float reach = planet->size + 32.0f;
         const float danger = reach + 140.0f;
         const TwoFloats off = ship.position - planet->position;
-        const float d = lengthOf(off);
+        const float d = length(off);
         if (d >= danger)
             continue;
         const TwoFloats away = unit(off);
@@ -164,8 +160,8 @@ TEST_F(CampaignPlayThrough, FromTheSelectorToTheWinnerOnScriptedSticks)
                 const Planet* aim = nullptr;
                 for (const auto& p : state->getPlanets())
                     if (!played.count(p->gameState) && p->orbitRadius > 800.0f &&
-                        (!aim || lengthOf(p->position - ships[0]->position) <
-                                     lengthOf(aim->position - ships[0]->position)))
+                        (!aim || length(p->position - ships[0]->position) <
+                                     length(aim->position - ships[0]->position)))
                         aim = p.get();
                 ASSERT_NE(aim, nullptr);
                 stick0 = steer(*ships[0], &aim->position, *state, aim);
@@ -177,7 +173,7 @@ TEST_F(CampaignPlayThrough, FromTheSelectorToTheWinnerOnScriptedSticks)
                 // has opened it.
                 stick0 = steer(*ships[0], &sun, *state);
                 if (state->getBarriers() == 1 && data.playerScores[0] == 0 &&
-                    std::fabs(lengthOf(ships[0]->position) - 198.0f) < 1e-3f)
+                    std::fabs(length(ships[0]->position) - 198.0f) < 1e-3f)
                     heldAtLastBarrier = true;
                 if (state->getBarriers() == 1 && heldAtLastBarrier)
                     stick1 = steer(*ships[1], &sun, *state);
@@ -232,7 +228,7 @@ TEST_F(CampaignPlayThrough, FromTheSelectorToTheWinnerOnScriptedSticks)
     EXPECT_EQ(data.sunBarriers, 0);
     EXPECT_EQ(data.playerScores[0], 0);
     EXPECT_EQ(data.playerScores[1], 0);
-    EXPECT_LT(lengthOf(won->getPlayers()[0]->position), 108.0f);
+    EXPECT_LT(length(won->getPlayers()[0]->position), 108.0f);
     EXPECT_EQ(won->getPlayers()[1]->position, TwoFloats(-10000.0f, -10000.0f));
 
     RecordingDrawer drawer;

@@ -16,6 +16,7 @@
 #include "support/MatchDriver.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 using MetaSolar::Player;
 
@@ -31,16 +32,6 @@ struct SpriteSize
 const SpriteSize spriteSizes[7] = {{L"Planet00", 39.5f}, {L"Planet01", 55.5f}, {L"Planet02", 77.0f},
                                    {L"Planet03", 45.5f}, {L"Planet04", 33.0f}, {L"Planet05", 51.0f},
                                    {L"Planet06", 55.0f}};
-
-float lengthOf(const TwoFloats& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-float distance(const TwoFloats& a, const TwoFloats& b)
-{
-    return lengthOf(a - b);
-}
 
 // Updates from the first fade step to the one that completes the fade, from
 // the same float steps.
@@ -132,7 +123,7 @@ TEST(MetaSolarSetUp, PlanetsOnTheirOrbitsAndShipsOnTheirMeetingCircle)
         {
             const Planet& p = campaign.planet(k);
             EXPECT_EQ(p.orbitRadius, orbits[k]);
-            EXPECT_NEAR(lengthOf(p.position), orbits[k], 1e-2f);
+            EXPECT_NEAR(length(p.position), orbits[k], 1e-2f);
             games.push_back(p.gameState);
             sprites.insert(p.imageName);
             const SpriteSize* match = std::find_if(std::begin(spriteSizes), std::end(spriteSizes),
@@ -152,7 +143,7 @@ TEST(MetaSolarSetUp, PlanetsOnTheirOrbitsAndShipsOnTheirMeetingCircle)
         // first straight below it.
         ASSERT_EQ(state.getPlayers().size(), static_cast<size_t>(c.players));
         const TwoFloats centre = campaign.ship(0).position - TwoFloats(0.0f, 64.0f);
-        EXPECT_NEAR(lengthOf(centre), c.meeting, 1e-2f) << c.players;
+        EXPECT_NEAR(length(centre), c.meeting, 1e-2f) << c.players;
         for (int i = 0; i < c.players; ++i)
         {
             const float b = static_cast<float>(i) / static_cast<float>(c.players) * 6.2831855f;
@@ -254,12 +245,12 @@ TEST(MetaSolarSetUp, SavedPlanetsOfAnotherCountAreNotUsed)
         for (size_t k = 0; k < planets; ++k)
         {
             const Planet& p = campaign.planet(k);
-            EXPECT_NEAR(lengthOf(p.position), orbits[k], 1e-2f) << c.records;
+            EXPECT_NEAR(length(p.position), orbits[k], 1e-2f) << c.records;
             EXPECT_NE(p.gameState, L"NotAGame");
             EXPECT_LT(p.angularSpeed, 0.0016f);
         }
         const TwoFloats centre = campaign.ship(0).position - TwoFloats(0.0f, 64.0f);
-        EXPECT_NEAR(lengthOf(centre), c.players == 3 ? 2016.0f : 2336.0f, 1e-2f) << c.records;
+        EXPECT_NEAR(length(centre), c.players == 3 ? 2016.0f : 2336.0f, 1e-2f) << c.records;
         EXPECT_NEAR(distance(campaign.ship(1).position, centre), 64.0f, 1e-3f);
         // Nothing was written back.
         EXPECT_EQ(data.solarRecords.size(), static_cast<size_t>(c.records));
@@ -304,7 +295,7 @@ TEST(MetaSolarBarriers, AKeylessShipIsHeldOutsideTheBarrierInForce)
         }
         else
         {
-            EXPECT_NEAR(lengthOf(ship.position), c.held, 1e-3f) << c.barriers;
+            EXPECT_NEAR(length(ship.position), c.held, 1e-3f) << c.barriers;
             // On the line from the Sun through where it moved to.
             EXPECT_NEAR(ship.position.x * moved.y - ship.position.y * moved.x, 0.0f, 1e-2f);
             EXPECT_GT(ship.position.x * moved.x + ship.position.y * moved.y, 0.0f);
@@ -320,7 +311,7 @@ TEST(MetaSolarBarriers, AKeylessShipIsHeldOutsideTheBarrierInForce)
         for (int i = 0; i < 60; ++i)
         {
             campaign.step();
-            ASSERT_GE(lengthOf(ship.position), c.held - 1e-3f);
+            ASSERT_GE(length(ship.position), c.held - 1e-3f);
         }
         if (c.velocity != TwoFloats(0.0f, 0.0f))
         {
@@ -363,7 +354,7 @@ TEST(MetaSolarBarriers, ABarrierSpendsTheKeyOfTheShipThatReachesIt)
     // Now keyless, it is held by the next barrier.
     campaign.put(0, TwoFloats(0.0f, 250.0f));
     campaign.step();
-    EXPECT_NEAR(lengthOf(campaign.ship(0).position), 267.0f, 1e-3f);
+    EXPECT_NEAR(length(campaign.ship(0).position), 267.0f, 1e-3f);
     EXPECT_EQ(state.getBarriers(), 2);
 
     // Spending takes the key from the end of the chain.
@@ -620,7 +611,7 @@ TEST(MetaSolarEntry, ShipsComingBackLandOutsideThePlanetTheyLeft)
         if (campaign.planet(k).size > campaign.planet(big).size)
             big = k;
     const Planet& planet = campaign.planet(big);
-    const TwoFloats out = (1.0f / lengthOf(planet.position)) * planet.position;
+    const TwoFloats out = (1.0f / length(planet.position)) * planet.position;
     campaign.put(0, planet.position + 5000.0f * out);
     campaign.put(1, planet.position);
     campaign.step();

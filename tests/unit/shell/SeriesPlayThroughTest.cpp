@@ -44,10 +44,7 @@ const std::map<std::wstring, Points> pointsOfTheRun = {
 // The stick of a player pointed at a target at full length.
 TwoFloats towards(const TwoFloats& from, const TwoFloats& to)
 {
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    return length > 0.0f ? TwoFloats(dx / length, dy / length) : TwoFloats(0.0f, 0.0f);
+    return (to - from).normalised();
 }
 
 class SeriesPlayThrough : public ::testing::Test

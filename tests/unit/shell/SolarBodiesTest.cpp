@@ -13,6 +13,7 @@
 #include "src/shell/solar/Sun.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 using MetaSolar::Player;
 
@@ -25,13 +26,6 @@ using Ships = std::vector<std::shared_ptr<Player>>;
 std::shared_ptr<Player> shipAt(float x, float y, const wchar_t* sprite = L"Player1")
 {
     return std::make_shared<Player>(TwoFloats(x, y), sprite);
-}
-
-float distance(const TwoFloats& a, const TwoFloats& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 // Steps of `speed` a tween takes to finish, from the tweener's own float

@@ -5,15 +5,7 @@
 
 #include "src/games/common/RopePlayer.h"
 #include "support/RecordingDrawer.h"
-
-namespace
-{
-float distance(const TwoFloats& a, const TwoFloats& b)
-{
-    TwoFloats d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
-}
+#include "support/TestGeometry.h"
 
 TEST(RopePlayer, TheRopeGoesToTheNearestAnchorStrictlyWithinReach)
 {

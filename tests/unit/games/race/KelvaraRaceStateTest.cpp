@@ -9,6 +9,7 @@
 #include "support/MatchDriver.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 namespace
 {
@@ -37,11 +38,6 @@ struct FixedRace
     MatchDriver driver;
     std::unique_ptr<KelvaraRaceState> state;
 };
-
-float length(const TwoFloats& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 size_t indexOf(const std::vector<DrawerCall>& calls, const std::string& slot, const std::wstring& name = L"")
 {

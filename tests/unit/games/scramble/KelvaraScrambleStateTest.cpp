@@ -9,6 +9,7 @@
 #include "support/MatchDriver.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 namespace
 {
@@ -18,11 +19,6 @@ const float pi = 3.14159265f;
 // lie, so that a fault shows the same way in every run. Its rightmost anchor
 // stands well apart from every other one.
 const int fixedLayout = 2024;
-
-float length(const TwoFloats& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 // Every piece past its start stun.
 void waitOutTheStun(MatchDriver& driver, KelvaraScrambleState& state)

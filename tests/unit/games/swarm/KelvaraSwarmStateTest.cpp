@@ -9,16 +9,11 @@
 #include "support/MatchDriver.h"
 #include "support/RecordingDrawer.h"
 #include "support/ScopedRandomCounter.h"
+#include "support/TestGeometry.h"
 
 namespace
 {
 const TwoFloats area(1280.0f, 720.0f);
-
-float distance(const TwoFloats& a, const TwoFloats& b)
-{
-    TwoFloats d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
 
 float clampUnit(float v)
 {
